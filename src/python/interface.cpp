@@ -1,0 +1,24 @@
+#include "python/interface.hpp"
+
+namespace quarzen::python {
+namespace {
+
+std::list<ModuleRecord> declare_submodules() {
+  std::list<ModuleRecord> records;
+
+  [[maybe_unused]] Module color(records.emplace_back(ModuleRecord{"color", {}, {}}));
+
+  [[maybe_unused]] Module optical(records.emplace_back(ModuleRecord{"optical", {}, {}}));
+
+  return records;
+}
+
+}  // namespace
+
+const std::list<ModuleRecord>& submodules() {
+  // Never destroyed: the records hold Python objects, and the interpreter ends first.
+  static const auto& records = *new std::list<ModuleRecord>(declare_submodules());
+  return records;
+}
+
+}  // namespace quarzen::python

@@ -1,0 +1,11 @@
+// The whole Python interface, as records.
+#pragma once
+
+#include "python/bind/declare.hpp"
+
+namespace quarzen::python {
+
+/// The submodules of `quarzen` in the order of registration; declared at the first call.
+const std::list<ModuleRecord>& submodules();
+
+}  // namespace quarzen::python
