@@ -53,36 +53,34 @@ void declare(std::list<Operation>& records, const char* class_name, const char* 
 }
 
 class Class {
-  using enum Operation::Kind;
-
  public:
   explicit Class(ClassRecord& record) : record_(record) {}
 
   /// Comes first. The body returns the bound value.
   template <class Body>
   void init(FreeParameters<Body> names, Body, const char* doc) {
-    add<constructor>("__new__", std::move(names), doc);
+    add<Operation::Kind::constructor>("__new__", std::move(names), doc);
   }
 
   template <class Body>
   void def(const char* name, MemberParameters<Body> names, Body, const char* doc) {
-    add<method>(name, std::move(names), doc);
+    add<Operation::Kind::method>(name, std::move(names), doc);
   }
 
   template <class Body>
   void def_static(const char* name, FreeParameters<Body> names, Body, const char* doc) {
-    add<static_method>(name, std::move(names), doc);
+    add<Operation::Kind::static_method>(name, std::move(names), doc);
   }
 
   template <class Body>
   void def_getter(const char* name, Body, const char* doc) {
-    add<getter>(name, MemberParameters<Body>{}, doc);
+    add<Operation::Kind::getter>(name, MemberParameters<Body>{}, doc);
   }
 
   /// Comes right after the getter of the same name.
   template <class Body>
   void def_setter(const char* name, MemberParameters<Body> value, Body, const char* doc) {
-    add<setter>(name, std::move(value), doc);
+    add<Operation::Kind::setter>(name, std::move(value), doc);
   }
 
  private:
