@@ -2,7 +2,8 @@
 //
 //   std::span<const T>   a contiguous vector (`TypeError` otherwise)
 //   Copied<T>            the same, copied
-//   Array<T, Rank>       any strides; the operation decides what to do about them
+//   Strided<T, Rank>     any strides
+//   Array<T, Rank>       the same, for an operation that asks whether they are contiguous
 #pragma once
 
 #include "python/bind/arguments.hpp"
@@ -86,6 +87,12 @@ class Argument<Array<T, Rank>> {
 
   Object object_;
   std::vector<T> realigned_;
+};
+
+template <numpy::Element T, std::size_t Rank>
+class Argument<Strided<T, Rank>> : public Argument<Array<T, Rank>> {
+ public:
+  using Argument<Array<T, Rank>>::Argument;
 };
 
 template <numpy::Element T>
