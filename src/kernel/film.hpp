@@ -34,6 +34,12 @@ Number effective_index(Number index, Number q, bool p_polarised) {
   return p_polarised ? square(index) / q : q;
 }
 
+/// η of a half-space that the light enters.
+template <Real T>
+Complex<T> half_space_effective_index(Complex<T> index, T alpha, bool p_polarised) {
+  return effective_index(index, decaying_normal_index(index, alpha), p_polarised);
+}
+
 /// ∂η/∂N at fixed α.
 template <class Number>
 Number effective_index_derivative(Number index, Number q, bool p_polarised) {
