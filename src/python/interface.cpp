@@ -8,7 +8,10 @@ std::list<ModuleRecord> declare_submodules() {
 
   [[maybe_unused]] Module color(records.emplace_back(ModuleRecord{"color", {}, {}}));
 
-  [[maybe_unused]] Module optical(records.emplace_back(ModuleRecord{"optical", {}, {}}));
+  Module optical(records.emplace_back(ModuleRecord{"optical", {}, {}}));
+  declare_koraprops(optical);
+  declare_substrate_functions(optical);
+  declare_amplitude_functions(optical);
 
   return records;
 }

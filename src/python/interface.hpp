@@ -5,6 +5,10 @@
 
 namespace quarzen::python {
 
+void declare_koraprops(Module& module);
+void declare_substrate_functions(Module& module);
+void declare_amplitude_functions(Module& module);
+
 /// The submodules of `quarzen` in the order of registration; declared at the first call.
 const std::list<ModuleRecord>& submodules();
 
