@@ -23,6 +23,11 @@ XyzTriple xy_to_xyz(const XyPair& xy, double Y) {
   return {x * Y / y, Y, (1 - x - y) * Y / y};
 }
 
+XyPair xyz_to_xy(const XyzTriple& xyz) {
+  const auto [X, Y, Z] = xyz;
+  return {X / (X + Y + Z), Y / (X + Y + Z)};
+}
+
 std::array<double, 4> xyz_to_chromaticities(const XyzTriple& xyz) {
   const auto [X, Y, Z] = xyz;
   const double sum = X + Y + Z;
@@ -92,8 +97,8 @@ Triple to_lch(const Triple& rectangular) {
 
 Triple from_lch(const Triple& lch) {
   const auto [L, C, h] = lch;
-  const double angle = h * radians_per_degree;
-  return {L, C * std::cos(angle), C * std::sin(angle)};
+  const Direction direction(h * radians_per_degree);
+  return {L, C * direction.cos, C * direction.sin};
 }
 
 Triple xyz_to_lchab(const XyzTriple& xyz, const XyzTriple& xyz_ref) {

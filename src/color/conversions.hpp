@@ -16,6 +16,9 @@ XyzTriple xy_to_xyz_ref_white(const XyPair& xy);
 /// The colour of chromaticity `xy` and luminance `Y`.
 XyzTriple xy_to_xyz(const XyPair& xy, double Y);
 
+/// x and y, with no guard against black.
+XyPair xyz_to_xy(const XyzTriple& xyz);
+
 /// x, y, z and Y, on any scale; zeros if X + Y + Z is negligible.
 std::array<double, 4> xyz_to_chromaticities(const XyzTriple& xyz);
 

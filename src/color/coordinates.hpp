@@ -39,6 +39,21 @@ inline constexpr double radians_per_degree = 0.017453292519943295;
 constexpr double square(double x) { return x * x; }
 constexpr double cube(double x) { return x * (x * x); }
 
+constexpr Triple scaled(const Triple& triple, double factor) {
+  return {triple[0] * factor, triple[1] * factor, triple[2] * factor};
+}
+
+inline double distance(const Pair& a, const Pair& b) {
+  return std::hypot(a[0] - b[0], a[1] - b[1]);
+}
+
+/// A unit vector in a colour plane.
+struct Direction {
+  double cos, sin;
+
+  explicit Direction(double radians) : cos(std::cos(radians)), sin(std::sin(radians)) {}
+};
+
 /// The length of an opponent pair such as (a*, b*).
 inline double chroma(double p, double q) { return std::sqrt(p * p + q * q); }
 
