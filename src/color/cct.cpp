@@ -99,7 +99,7 @@ std::optional<CctDuv> robertson_cct_duv(const XyzTriple& xyz) {
 }
 
 std::optional<CctDuv> cct_duv_of_spd(const SampledSpectrum& spd) {
-  const auto xyz = source_xyz(spd, Observer::cie1931);
+  const auto xyz = xyz_of_spd(spd);
   return xyz ? robertson_cct_duv(*xyz) : std::nullopt;
 }
 

@@ -27,10 +27,10 @@ XyzTriple source_xyz(const Spectrum& spectrum, Observer observer) {
   return scaled(tristimulus_sums(spectrum, observer), luminous_efficacy);
 }
 
-std::optional<XyzTriple> source_xyz(const SampledSpectrum& spectrum, Observer observer) {
-  const auto resampled = resample_to_standard_grid(spectrum);
-  if (!resampled) return std::nullopt;
-  return source_xyz(*resampled, observer);
+std::optional<XyzTriple> xyz_of_spd(const SampledSpectrum& spd) {
+  const auto spectrum = resample_to_standard_grid(spd);
+  if (!spectrum) return std::nullopt;
+  return source_xyz(*spectrum, Observer::cie1931);
 }
 
 }  // namespace quarzen::color

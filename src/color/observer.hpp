@@ -41,7 +41,7 @@ XyzTriple tristimulus_sums(const Spectrum& spectrum, Observer observer);
 /// X, Y, Z of a light source: its sums times the luminous efficacy of 683 lm/W.
 XyzTriple source_xyz(const Spectrum& spectrum, Observer observer);
 
-/// The same of a caller's spectrum; nothing if that cannot be resampled.
-std::optional<XyzTriple> source_xyz(const SampledSpectrum& spectrum, Observer observer);
+/// The same of a caller's spectrum for the 2° observer; nothing if it cannot be resampled.
+std::optional<XyzTriple> xyz_of_spd(const SampledSpectrum& spd);
 
 }  // namespace quarzen::color
