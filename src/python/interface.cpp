@@ -1,12 +1,15 @@
 #include "python/interface.hpp"
 
+#include "python/color/color.hpp"
+
 namespace quarzen::python {
 namespace {
 
 std::list<ModuleRecord> declare_submodules() {
   std::list<ModuleRecord> records;
 
-  [[maybe_unused]] Module color(records.emplace_back(ModuleRecord{"color", {}, {}}));
+  Module color(records.emplace_back(ModuleRecord{"color", {}, {}}));
+  declare_color(color);
 
   Module optical(records.emplace_back(ModuleRecord{"optical", {}, {}}));
   declare_koraprops(optical);
