@@ -39,15 +39,17 @@ std::vector<DotNumber> visible_dots(const WheelRequest& request) {
   const std::size_t size = request.size_px;
   const double centre = static_cast<double>(size) * 0.5;
   const auto on_image = [&](double position) {
-    return position > 0 ? std::min(static_cast<std::size_t>(position), size - 1) : 0;
+    return position > 0 ? std::min<std::size_t>(static_cast<int>(position), size - 1) : 0;
   };
+  std::vector<double> radii(size);
+  for (std::size_t ring = 0; ring < size; ++ring) radii[ring] = fraction(ring, size) * centre;
+
   std::vector<DotNumber> dots(size * size, no_dot);
   for (std::size_t hue = 0; hue < request.num_hues; ++hue) {
     const Direction direction = ray_direction(hue, request);
     for (std::size_t ring = 0; ring < size; ++ring) {
-      const double radius = fraction(ring, size) * centre;
-      const std::size_t x = on_image(centre + direction.cos * radius);
-      const std::size_t y = on_image(centre - direction.sin * radius);
+      const std::size_t x = on_image(centre + direction.cos * radii[ring]);
+      const std::size_t y = on_image(centre - direction.sin * radii[ring]);
       DotNumber& shown = dots[y * size + x];
       shown = std::max(shown, static_cast<DotNumber>(ring * request.num_hues + hue + 1));
     }
