@@ -169,6 +169,12 @@ void store(Complex<T> value, std::complex<double>* out, std::size_t count = widt
     if (count == width<T>) {
       return Lanes<std::complex<double>>(value.re, value.im).store_unaligned(out);
     }
+  } else if constexpr (std::same_as<T, Lanes<float>>) {
+    if (count == width<T>) {
+      const auto re = widen(value.re), im = widen(value.im);
+      store(Complex<Lanes<double>>{re[0], im[0]}, out);
+      return store(Complex<Lanes<double>>{re[1], im[1]}, out + width<T> / 2);
+    }
   }
   const auto re = lanes_of(value.re), im = lanes_of(value.im);
   for (std::size_t lane = 0; lane < count && lane < width<T>; ++lane) {
