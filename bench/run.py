@@ -3,8 +3,7 @@
 import importlib
 import sys
 
-AREAS = ["optics", "color"]
-AREAS = ["optics", "lumivex"]
+AREAS = ["optics", "color", "lumivex"]
 
 for area in sys.argv[1:] or AREAS:
     print(f"\n{area:<72}{'measured':>9}{'target':>9}")

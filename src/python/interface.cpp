@@ -1,7 +1,5 @@
 #include "python/interface.hpp"
 
-#include "python/color/color.hpp"
-
 namespace quarzen::python {
 namespace {
 

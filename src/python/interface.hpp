@@ -5,6 +5,7 @@
 
 namespace quarzen::python {
 
+void declare_color(Module& module);
 void declare_koraprops(Module& module);
 void declare_substrate_functions(Module& module);
 void declare_amplitude_functions(Module& module);

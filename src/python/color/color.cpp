@@ -1,5 +1,5 @@
 // The functions of quarzen.color, in the order of registration.
-#include "python/color/color.hpp"
+#include "python/interface.hpp"
 
 #include <functional>
 
