@@ -13,8 +13,8 @@ Number checked(Number value) {
 }
 
 bool read_bool(PyObject* object) {
-  if (const std::optional<bool> value = as_bool(object)) return *value;
-  raise_wrong_type(object, "a bool");
+  if (!is_bool(object)) raise_wrong_type(object, "a bool");
+  return checked(PyObject_IsTrue(object)) != 0;
 }
 
 Bytes read_bytes(PyObject* object) {
@@ -40,11 +40,10 @@ Argument<bool>::Argument(PyObject* object) : ValueArgument(read_bool(object)) {}
 
 Argument<Bytes>::Argument(PyObject* object) : ValueArgument(read_bytes(object)) {}
 
-std::optional<bool> as_bool(PyObject* object) {
-  if (PyBool_Check(object)) return object == Py_True;
+bool is_bool(PyObject* object) {
+  if (PyBool_Check(object)) return true;
   const std::string_view type = Py_TYPE(object)->tp_name;
-  if (type != "numpy.bool_" && type != "numpy.bool") return std::nullopt;
-  return checked(PyObject_IsTrue(object)) != 0;
+  return type == "numpy.bool_" || type == "numpy.bool";
 }
 
 std::uint64_t as_unsigned(PyObject* object) {

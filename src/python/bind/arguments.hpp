@@ -64,8 +64,8 @@ class Argument<bool> : public ValueArgument<bool> {
   static std::string hint() { return "builtins.bool"; }
 };
 
-/// The value of a Python or NumPy boolean; empty for any other object.
-std::optional<bool> as_bool(PyObject* object);
+/// Whether `object` is a Python or NumPy boolean.
+bool is_bool(PyObject* object);
 
 std::uint64_t as_unsigned(PyObject* object);
 long as_long(PyObject* object);
