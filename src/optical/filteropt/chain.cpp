@@ -21,12 +21,12 @@ kernel::Complex<Lanes> load(Values values, std::size_t first, std::size_t count)
   return kernel::load<Lanes>(&values[first], count);
 }
 
-Matrix load(const Block& block, std::size_t first, std::size_t count) {
+Matrix load(const BlockView& block, std::size_t first, std::size_t count) {
   const auto plane = [&](std::size_t k) { return load(block[k], first, count); };
   return {plane(0), plane(1), plane(2), plane(3)};
 }
 
-[[gnu::flatten]] void transmit_tile(std::span<const Block> blocks, Values eff_na, Values eff_ns,
+[[gnu::flatten]] void transmit_tile(std::span<const BlockView> blocks, Values eff_na, Values eff_ns,
                                     std::span<double> out, std::size_t begin, std::size_t size) {
   std::array<Matrix, tile_size / width> totals;
   const auto for_each_total = [&](auto visit) {
@@ -36,7 +36,7 @@ Matrix load(const Block& block, std::size_t first, std::size_t count) {
   };
 
   for_each_total([&](Matrix& total, auto... run) { total = load(blocks.front(), run...); });
-  for (const Block block : blocks.subspan(1)) {
+  for (const BlockView block : blocks.subspan(1)) {
     for_each_total([&](Matrix& total, auto... run) { total = load(block, run...) * total; });
   }
   for_each_total([&](const Matrix& total, std::size_t first, std::size_t count) {
@@ -48,10 +48,10 @@ Matrix load(const Block& block, std::size_t first, std::size_t count) {
 
 }  // namespace
 
-void chain_transmittance(std::span<const Block> blocks, Values eff_na, Values eff_ns,
+void chain_transmittance(std::span<const BlockView> blocks, Values eff_na, Values eff_ns,
                          std::span<double> out, std::size_t begin, std::size_t end) {
   const std::size_t nw = eff_na.size();
-  for (const Block& block : blocks) {
+  for (const BlockView& block : blocks) {
     for (const Values plane : block) require_at_least(plane.size(), nw);
   }
   if (!blocks.empty()) require_at_least(eff_ns.size(), nw);

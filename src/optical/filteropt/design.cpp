@@ -24,7 +24,7 @@ double residual(const FilterTargets& targets, std::size_t i, double transmittanc
 
 }  // namespace
 
-Block BlockTable::operator[](std::size_t index) const {
+BlockView BlockTable::operator[](std::size_t index) const {
   const auto plane = [&](std::size_t k) {
     return std::span(data).subspan((4 * index + k) * nw, nw);
   };
@@ -41,7 +41,7 @@ BlockTable copy_block_table(Strided<std::complex<double>, 3> array) {
   return table;
 }
 
-double DesignEvaluator::evaluate_design(const Design& design, double bound) {
+double DesignEvaluator::evaluate_design(const FilterDesign& design, double bound) {
   if (!choose_blocks(design)) return invalid_merit;
   const std::size_t nw = transmittance_.size();
   double sum = 0.0;
@@ -59,7 +59,7 @@ double DesignEvaluator::evaluate_design(const Design& design, double bound) {
   return merit();
 }
 
-bool DesignEvaluator::choose_blocks(const Design& design) {
+bool DesignEvaluator::choose_blocks(const FilterDesign& design) {
   blocks_.clear();
   const auto append = [&](const BlockTable& table, std::int64_t index, std::int64_t lowest) {
     if (index < lowest || std::cmp_greater_equal(index, table.n_index)) return false;

@@ -15,7 +15,7 @@ namespace quarzen::optical {
 
 /// The chain mirror 0, spacer 0, mirror 1, ... from the substrate outwards, as far as both lists
 /// reach. Callers give 32-bit indices; they are held wider so that no move can overflow.
-struct Design {
+struct FilterDesign {
   std::vector<std::int64_t> mirrors;  ///< Layers in each mirror, from 0.
   std::vector<std::int64_t> spacers;  ///< Order of each spacer, from 1.
 };
@@ -27,7 +27,7 @@ struct BlockTable {
   std::size_t nw = 0;
 
   /// The block of an index below `n_index`.
-  Block operator[](std::size_t index) const;
+  BlockView operator[](std::size_t index) const;
 };
 
 /// Copies an array of any memory order. Faults unless its middle dimension is 4.
@@ -68,13 +68,13 @@ class DesignEvaluator {
   /// The root mean square over all wavelengths of the distance from the targets, in tolerances;
   /// `invalid_merit` if an index lies outside its table. A merit above `bound` may be cut short,
   /// to a value that is still above it. Faults as `chain_transmittance` does.
-  double evaluate_design(const Design& design, double bound = invalid_merit);
+  double evaluate_design(const FilterDesign& design, double bound = invalid_merit);
 
  private:
-  bool choose_blocks(const Design& design);
+  bool choose_blocks(const FilterDesign& design);
 
   const FilterProblem& problem_;
-  std::vector<Block> blocks_;
+  std::vector<BlockView> blocks_;
   std::vector<double> transmittance_;
 };
 

@@ -64,7 +64,7 @@ std::int64_t moved_mirror(std::int64_t layers, int step) {
   return moved < 1 ? 3 - moved : moved;
 }
 
-void report_solution(SearchShared& shared, const Design& design, double merit) {
+void report_solution(SearchShared& shared, const FilterDesign& design, double merit) {
   double best = shared.best_merit;
   do {
     if (merit >= best) return;
@@ -152,7 +152,7 @@ class SearchTask {
     return Outcome::no_better;
   }
 
-  void accept(const Design& design, double merit) {
+  void accept(const FilterDesign& design, double merit) {
     current_ = design;
     merit_ = merit;
     report_solution(shared_, current_, merit_);
@@ -162,12 +162,12 @@ class SearchTask {
   SearchShared& shared_;
   Xoshiro256 generator_;
   DesignEvaluator evaluator_;
-  Design current_;
+  FilterDesign current_;
   double merit_ = 0.0;
   std::uint64_t evaluations_ = 0;
 
   // Kept between moves, so that an evaluation allocates nothing.
-  Design candidate_;
+  FilterDesign candidate_;
   std::vector<Drawn<std::size_t>> position_order_;
   std::vector<Drawn<MirrorMove>> mirror_order_;
   std::vector<Drawn<int>> spacer_order_;

@@ -12,7 +12,7 @@ namespace quarzen::optical {
 
 /// Where every task starts, and the limits of its moves.
 struct SearchStart {
-  Design design;
+  FilterDesign design;
   bool symmetrical_mirrors = false;   ///< A changed mirror is copied to its place from the far end.
   bool symmetrical_cavities = false;  ///< Likewise a changed spacer.
   std::int64_t max_spacer = 0;        ///< The largest spacer that a move may produce.
@@ -20,7 +20,7 @@ struct SearchStart {
 
 /// Receives each design that beats all before it, on the thread that found it. Calls may overlap,
 /// and so arrive out of merit order.
-using OnSolution = std::function<void(const Design& design, double merit)>;
+using OnSolution = std::function<void(const FilterDesign& design, double merit)>;
 
 /// All that the tasks of one search share. None of it steers a task, but for the request to stop.
 struct SearchShared {

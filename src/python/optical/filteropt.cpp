@@ -31,9 +31,9 @@ using Planes = std::tuple<Plane, Plane, Plane, Plane>;
 using Indices = std::vector<std::int32_t>;
 using Callback = std::optional<Object>;
 
-optical::Block as_block(const Planes& planes) {
+optical::BlockView as_block(const Planes& planes) {
   const auto take = [](const auto&... plane) {
-    return optical::Block{plane.values_or_fault("a block array must be contiguous")...};
+    return optical::BlockView{plane.values_or_fault("a block array must be contiguous")...};
   };
   return std::apply(take, planes);
 }
@@ -42,7 +42,7 @@ optical::Block as_block(const Planes& planes) {
 
 optical::OnSolution solution_callback(const Callback& callable) {
   if (!callable) return {};
-  return [&callable](const optical::Design& design, double merit) {
+  return [&callable](const optical::FilterDesign& design, double merit) {
     call_back(*callable, list_of(design.mirrors), list_of(design.spacers), merit);
   };
 }
@@ -58,7 +58,7 @@ void declare_filter_functions(Module& module) {
   module.def(
       "matmul_chain_transmittance", {"m_blocks", "eff_na", "eff_ns"},
       [](const std::vector<Planes>& m_blocks, Complexes eff_na, Complexes eff_ns) {
-        std::vector<optical::Block> blocks(m_blocks.size());
+        std::vector<optical::BlockView> blocks(m_blocks.size());
         std::ranges::transform(m_blocks, blocks.begin(), as_block);
         std::vector<double> transmittance(eff_na.size());
         optical::chain_transmittance(blocks, eff_na, eff_ns, transmittance);
