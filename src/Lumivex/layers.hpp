@@ -54,11 +54,7 @@ class Layers {
 
  private:
   Number load(std::size_t k, const Value* row) const {
-    if constexpr (kernel::Real<Number>) {
-      return tile_[k].load(row).re;
-    } else {
-      return tile_[k].load(row);
-    }
+    return kernel::as<Number>(tile_[k].load(row));
   }
 
   const Stack<Table>& stack_;

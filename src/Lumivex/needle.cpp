@@ -42,13 +42,8 @@ kernel::AmplitudeGradient<Real> host_gradient_at(Block<Real> block, const Needle
 }
 
 kernel::SinCos<Complex> phase_over(const kernel::Needle<Real>& needle, double distance) {
-  const Complex phase = needle.host.q * needle.k0 * kernel::constant<Real>(distance);
-  const Real re = select(abs(phase.re) > Real(phase_limit), Real(0), phase.re);
-  if (any(phase.im != Real(0))) return kernel::sin_cos(Complex{re, phase.im});
-
-  // Most hosts are lossless and can do without the hyperbolic functions.
-  const auto [sin, cos] = kernel::sin_cos(re);
-  return {kernel::to_complex(sin), kernel::to_complex(cos)};
+  const auto [re, im] = needle.phase_over(distance);
+  return kernel::host_sin_cos(Complex{select(abs(re) > Real(phase_limit), Real(0), re), im});
 }
 
 /// Takes the blocks of one tile through all depths, so that each row is written in long runs.

@@ -147,6 +147,16 @@ Complex<T> select(Mask condition, Complex<T> if_true, Complex<T> if_false) {
   return {select(condition, if_true.re, if_false.re), select(condition, if_true.im, if_false.im)};
 }
 
+/// `z` itself, or its real part where `Number` is real.
+template <class Number>
+Number as(Complex<RealOf<Number>> z) {
+  if constexpr (Real<Number>) {
+    return z.re;
+  } else {
+    return z;
+  }
+}
+
 /// `value` in every lane.
 template <Real T>
 Complex<T> constant(std::complex<double> value) {

@@ -70,13 +70,11 @@ SinCos<Number> phase_thickness(Number q, RealOf<Number> k0, RealOf<Number> d) {
   return sin_cos(q * k0 * d);
 }
 
-/// The derivative of the characteristic matrix `m` by a parameter that changes δ at `rate` and
-/// leaves η alone. For the thickness, the rate is k0 q.
+/// The derivative of `m` by a parameter that changes δ at `rate` and leaves η alone; for the
+/// thickness, the rate is k0 q. `m` is the film's matrix, or any product that has it on top.
 template <class Number>
 Mat2<Number> phase_derivative(const Mat2<Number>& m, const Medium<Number>& film, Number rate) {
-  const auto upper = times_i(rate) * film.inv_eta, lower = times_i(rate) * film.eta;
-  const Number diagonal = upper * m.m10;
-  return {diagonal, upper * m.m00, lower * m.m00, diagonal};
+  return antidiagonal_times(times_i(rate) * film.inv_eta, times_i(rate) * film.eta, m);
 }
 
 /// The derivative of the characteristic matrix `m` by the film's index N; zero where q vanishes.

@@ -33,6 +33,12 @@ Mat2<Number> operator+(const Mat2<Number>& a, const Mat2<Number>& b) {
   return {a.m00 + b.m00, a.m01 + b.m01, a.m10 + b.m10, a.m11 + b.m11};
 }
 
+/// [[0, upper], [lower, 0]] times `m`.
+template <class Number, class OffDiagonal>
+Mat2<Number> antidiagonal_times(OffDiagonal upper, OffDiagonal lower, const Mat2<Number>& m) {
+  return {upper * m.m10, upper * m.m11, lower * m.m00, lower * m.m01};
+}
+
 /// A matrix times a real factor or a `Number`.
 template <class Number, class Factor>
 Mat2<Number> scaled(const Mat2<Number>& m, Factor factor) {

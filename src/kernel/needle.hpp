@@ -6,6 +6,15 @@
 
 namespace kernel::inline KERNEL_ISA {
 
+/// The sine and cosine of a phase in the host. Most hosts are lossless, and are spared the
+/// hyperbolic functions.
+template <Vector T>
+SinCos<Complex<T>> host_sin_cos(Complex<T> phase) {
+  if (any(phase.im != T(0))) return sin_cos(phase);
+  const auto [sin, cos] = sin_cos(phase.re);
+  return {to_complex(sin), to_complex(cos)};
+}
+
 /// All that a needle's effect depends on, apart from its depth.
 template <Real T>
 struct Needle {
@@ -14,13 +23,14 @@ struct Needle {
   /// The candidate's matrix less the host's, per unit thickness, is [[0, upper], [lower, 0]].
   Complex<T> upper, lower;
 
+  /// The phase thickness of `distance` of the host.
+  Complex<T> phase_over(double distance) const { return host.q * k0 * constant<T>(distance); }
+
   /// The change of the host layer's matrix per unit needle thickness, given the sine and cosine
   /// of the host's phase thickness on the ambient and on the substrate side of the needle.
   Mat2<Complex<T>> matrix_change(const SinCos<Complex<T>>& above,
                                  const SinCos<Complex<T>>& below) const {
-    const Mat2<Complex<T>> m = layer_matrix(below, host);
-    return layer_matrix(above, host) *
-           Mat2<Complex<T>>{upper * m.m10, upper * m.m11, lower * m.m00, lower * m.m01};
+    return layer_matrix(above, host) * antidiagonal_times(upper, lower, layer_matrix(below, host));
   }
 };
 

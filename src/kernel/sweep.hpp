@@ -3,7 +3,8 @@
 // Layer 0 lies on the substrate and is the rightmost factor. `Matrix` is anything with a product
 // and an `identity()`. The caller supplies the layers as `fill(j, row)`, which writes the matrices
 // of layer j into a row. Working row by row keeps every loop short and its turns independent,
-// which lets the processor overlap them.
+// which lets the processor overlap them. The loops are flattened because the compiler takes vector
+// formulas for too large to inline, and a call passes every lane through memory.
 #pragma once
 
 #include <span>
@@ -14,8 +15,8 @@ namespace kernel::inline KERNEL_ISA {
 
 /// Writes the product of all layers to `total`. `scratch` is a second row of the same length.
 template <class Matrix, class Fill>
-void stack_product(std::size_t n_layers, Fill fill, std::span<Matrix> total,
-                   std::span<Matrix> scratch) {
+[[gnu::flatten]] void stack_product(std::size_t n_layers, Fill fill, std::span<Matrix> total,
+                                    std::span<Matrix> scratch) {
   std::ranges::fill(total, Matrix::identity());
   for (std::size_t j = 0; j < n_layers; ++j) {
     fill(j, scratch);
@@ -34,7 +35,7 @@ class Sweep {
 
   /// The pass up. `scratch` holds `scratch_rows(n_layers) * row_length` matrices, and must last.
   template <class Fill>
-  Sweep(std::size_t n_layers, Fill fill, std::size_t row_length, Matrix* scratch)
+  [[gnu::flatten]] Sweep(std::size_t n_layers, Fill fill, std::size_t row_length, Matrix* scratch)
       : n_layers_(n_layers), row_length_(row_length), scratch_(scratch) {
     std::ranges::fill(row(0), Matrix::identity());
     for (std::size_t j = 0; j < n_layers; ++j) {
@@ -49,6 +50,7 @@ class Sweep {
   /// The rows of one layer's matrices and of the products on either side of it.
   struct Layer {
     std::span<const Matrix> above, matrix, below;
+    std::span<const Matrix> grown;  ///< `matrix` times `below`.
 
     /// The change of the total at place `k` of the row when this layer's matrix changes by `dm`.
     Matrix total_change(std::size_t k, const Matrix& dm) const {
@@ -58,11 +60,11 @@ class Sweep {
 
   /// The pass down: calls `visit(j, layer)` from the top layer to layer 0.
   template <class Visit>
-  void descend(Visit visit) const {
+  [[gnu::flatten]] void descend(Visit visit) const {
     const std::span<Matrix> above = row(2 * n_layers_ + 1);
     std::ranges::fill(above, Matrix::identity());
     for (std::size_t j = n_layers_; j-- > 0;) {
-      const Layer layer{above, row(2 * j + 1), row(2 * j)};
+      const Layer layer{above, row(2 * j + 1), row(2 * j), row(2 * j + 2)};
       visit(j, layer);
       for (std::size_t k = 0; k < row_length_; ++k) above[k] = above[k] * layer.matrix[k];
     }

@@ -4,6 +4,8 @@
 // Moshier, Methods and Programs for Mathematical Functions (1989).
 #pragma once
 
+#include <numeric>
+
 #include "kernel/complex.hpp"
 
 namespace kernel::inline KERNEL_ISA {
@@ -51,10 +53,14 @@ struct Approximation<float> {
   static constexpr float overflow = 89;
 };
 
+/// Horner's rule over pairs of terms, which halves the chain of steps that wait for each other.
 template <Real T, std::size_t Size>
-T horner(T x, const std::array<Scalar<T>, Size>& coefficients) {
-  T sum(coefficients[0]);
-  for (std::size_t i = 1; i < Size; ++i) sum = mul_add(sum, x, T(coefficients[i]));
+T polynomial(T x, const std::array<Scalar<T>, Size>& coefficients) {
+  const auto pair = [&](std::size_t i) {
+    return mul_add(T(coefficients[i]), x, T(coefficients[i + 1]));
+  };
+  T sum = Size % 2 ? T(coefficients[0]) : pair(0);
+  for (std::size_t i = 2 - Size % 2; i < Size; i += 2) sum = mul_add(sum, x * x, pair(i));
   return sum;
 }
 
@@ -66,10 +72,9 @@ struct Reduced {
 };
 
 /// `period` comes in parts so short that their products with the number of turns are exact.
-template <Real T, std::size_t Size>
-Reduced<T> reduce(T x, const std::array<Scalar<T>, Size>& period) {
-  double whole_period = 0;
-  for (const double part : period) whole_period += part;
+template <auto period, Real T>
+Reduced<T> reduce(T x) {
+  constexpr double whole_period = std::accumulate(period.begin(), period.end(), 0.0);
   // At this size a number has no fraction bits, so the addition rounds to an integer.
   const T shifter = constant<T>(1.5 / std::numeric_limits<Scalar<T>>::epsilon());
   const T shifted = mul_add(x, constant<T>(1 / whole_period), shifter);
@@ -89,10 +94,10 @@ struct SinCos {
 template <Real T>
 SinCos<T> sin_cos(T x) {
   using Fit = Approximation<Scalar<T>>;
-  const auto [quadrant, r] = reduce(x, Fit::half_pi);
+  const auto [quadrant, r] = reduce<Fit::half_pi>(x);
   const T r2 = r * r;
-  const auto sin = std::bit_cast<Bits<T>>(mul_add(r * r2, horner(r2, Fit::sin), r));
-  const auto cos = std::bit_cast<Bits<T>>(horner(r2, Fit::cos));
+  const auto sin = std::bit_cast<Bits<T>>(mul_add(r * r2, polynomial(r2, Fit::sin), r));
+  const auto cos = std::bit_cast<Bits<T>>(polynomial(r2, Fit::cos));
 
   // An odd quadrant swaps the two; bit 1 of the quadrant, or of the next one, gives the sign.
   constexpr int top = 8 * sizeof(Scalar<T>) - 1;
@@ -108,10 +113,10 @@ template <Real T>
 SinCos<T> sinh_cosh(T x) {
   using Fit = Approximation<Scalar<T>>;
   const T size = abs(x);
-  const auto [doublings, r] = reduce(size, Fit::ln_2);
+  const auto [doublings, r] = reduce<Fit::ln_2>(size);
   const T r2 = r * r;
-  const T sinh = mul_add(r * r2, horner(r2, Fit::sinh), r);
-  const T cosh = horner(r2, Fit::cosh);
+  const T sinh = mul_add(r * r2, polynomial(r2, Fit::sinh), r);
+  const T cosh = polynomial(r2, Fit::cosh);
 
   // 2^k / 2 and 2^-k / 2 by integer arithmetic on the exponent field, which must not wrap.
   const Bits<T> shift = doublings << (std::numeric_limits<Scalar<T>>::digits - 1);

@@ -20,8 +20,9 @@ void forward_only(KoraProps& props, const Stack<Number>& stack) {
 template <class Number>
 void forward_with_derivatives(KoraProps& props, const Stack<Number>& stack) {
   const Spec& spec = props.spec;
-  const auto by_thickness = [&](const Layer&, std::size_t b, const auto& matrix, const auto& film) {
-    return thickness_derivative(matrix, film, spec.waves[b]);
+  const auto by_thickness = [&](const Layer&, std::size_t b, const auto& film, const auto& around,
+                                std::size_t k) {
+    return thickness_derivative(around.grown[k], film, spec.waves[b]);
   };
   const SweepSpace<kernel::Mat2<Number>> space(stack.size());
   props.thickness_derivs.resize(stack.size(), spec.grid);

@@ -36,7 +36,7 @@ struct Block {
 
 /// The blocks that are taken through the whole stack together: few enough to stay in the cache.
 struct Tile {
-  static constexpr std::size_t capacity = 8;
+  static constexpr std::size_t capacity = 16;
   std::size_t first, size;
 };
 

@@ -9,16 +9,13 @@ namespace {
 template <class Number>
 void differentiate_by_index(KoraProps& props, const Stack<Number>& stack) {
   const Spec& spec = props.spec;
-  const auto by_index = [&](const Layer& layer, std::size_t b, const auto& matrix,
-                            const auto& film) {
+  const auto by_index = [&](const Layer& layer, std::size_t b, const auto& film, const auto& around,
+                            std::size_t k) {
     const Wave& wave = spec.waves[b];
-    const SimdComplex4& index = spec.indices(layer.material)[b];
+    const Number index = kernel::as<Number>(spec.indices(layer.material)[b]);
     const SimdReal4 k0_d = wave.k0 * layer.thickness;
-    if constexpr (kernel::Real<Number>) {
-      return index_derivative(matrix, film, index.re, k0_d, wave.p_polarised);
-    } else {
-      return index_derivative(matrix, film, index, k0_d, wave.p_polarised);
-    }
+    return index_derivative(around.matrix[k], film, index, k0_d, wave.p_polarised) *
+           around.below[k];
   };
   const SweepSpace<kernel::Mat2<Number>> space(stack.size());
   props.ri_derivs.resize(stack.size(), spec.grid);
@@ -36,7 +33,7 @@ SimdComplex4 substrate_slope(const KoraProps& props, Beam beam, std::size_t b) {
   const auto& [dt, dtau, dbtau] = props.substrate_ri_derivs;
   const auto& derivs = choose(beam, dt, dtau, dbtau);
   require_index(b, derivs.size());
-  const SimdComplex4 slope = power_weight(props, beam, b) * derivs[b];
+  const SimdComplex4 slope = amplitude_weight(props, Quantity::power, beam, b) * derivs[b];
   if (beam != Beam::transmitted) return slope;
   // The transmittance also holds the substrate's effective index as a factor of its own.
   const SimdReal4 per_admittance = abs2(props.amplitudes[b].t) / props.spec.media[b].ambient.re;

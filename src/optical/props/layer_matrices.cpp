@@ -52,7 +52,7 @@ SimdComplex4 Slices::index(std::size_t slice, std::size_t k) const {
   return material_[k] * SimdReal4(1 + static_cast<double>(slice) * step - layer_.inhomogeneity / 2);
 }
 
-void Slices::matrices(std::size_t slice, SimdMatrix4* out) const {
+[[gnu::flatten]] void Slices::matrices(std::size_t slice, SimdMatrix4* out) const {
   // Two short loops overlap their roots and quotients better than a single long one.
   TileArray<kernel::Medium<SimdComplex4>> films;
   SimdComplex4 n{}, q{};

@@ -27,8 +27,9 @@ Layer homogeneous_layer_of(const KoraProps& props, std::size_t index);
 
 /// The matrices of a homogeneous film of thickness `d`, for as many blocks as there are `waves`.
 template <class Number>
-void homogeneous_layer_matrices(std::span<const Wave> waves, const kernel::Medium<Number>* films,
-                                double d, kernel::Mat2<Number>* out) {
+[[gnu::flatten]] void homogeneous_layer_matrices(std::span<const Wave> waves,
+                                                 const kernel::Medium<Number>* films, double d,
+                                                 kernel::Mat2<Number>* out) {
   kernel::SinCos<Number> phase{};
   for (std::size_t k = 0; k < waves.size(); ++k) {
     if (!waves[k].shares_phase) phase = kernel::phase_thickness(films[k].q, waves[k].k0, d);
@@ -74,7 +75,7 @@ void compute_layer_matrices(const Spec& spec, const Layer& layer, Tile tile,
                              layer.thickness, out);
 }
 
-/// The derivative by the thickness of `matrix`, that of a homogeneous `film`.
+/// The derivative by the thickness of a homogeneous `film` of `matrix`, which has it on top.
 template <class Number>
 kernel::Mat2<Number> thickness_derivative(const kernel::Mat2<Number>& matrix,
                                           const kernel::Medium<Number>& film, const Wave& wave) {

@@ -12,75 +12,94 @@ namespace {
 
 /// Two blocks side by side, in single precision.
 using SimdReal8f = kernel::Lanes<float>;
+using SimdComplex8f = kernel::Complex<SimdReal8f>;
+using SimdMatrix8f = kernel::Mat2<SimdComplex8f>;
 
-/// A layer's two faces, in nm from the substrate.
-struct Faces {
+/// One beam's part in a characteristic, at one block: Re(weight · form(dM)) for a change dM of the
+/// host layer's matrix. The form takes in the other layers and is of ordinary size however large
+/// their products are; what may be tiny is left to the weight, which stays in double precision.
+struct Reading {
+  SimdMatrix4 form;
+  SimdComplex4 weight;
+};
+
+Reading reading_of(const KoraProps& props, const Neighbours& neighbours, Quantity quantity,
+                   Beam beam, std::size_t b) {
+  const auto gradient = props.gradient(b);
+  const SimdMatrix4& form = choose(beam, gradient.of_log_t, gradient.of_tau, gradient.of_btau);
+  const SimdComplex4 weight = amplitude_weight(props, quantity, beam, b);
+  return {weights_between(neighbours.left(b), form, neighbours.right(b)),
+          beam == Beam::transmitted ? weight * gradient.t : weight};
+}
+
+/// All that is the same at every depth, for two blocks.
+struct BlockPair {
+  std::array<std::size_t, 2> blocks;  ///< The same one twice at the end of an odd grid.
+  kernel::Needle<SimdReal8f> needle;
+  SimdMatrix8f form;
+  std::array<SimdComplex4, 2> weights;
+};
+
+/// The depths of a needle, and of its host's two faces.
+struct Depths {
+  std::span<const double> z;
   double lower, upper;
 };
 
-/// What a needle does at one block, prepared in double precision. The other layers are folded into
-/// the gradient, which leaves numbers of ordinary size however large their products are.
-struct NeedleTerms {
-  kernel::Needle<SimdReal4> needle;
-  kernel::AmplitudeGradient<SimdReal4> gradient;
-};
-
-/// Fills blocks `pair` in every row of those of `derivs` that are not empty.
-void thin_film_needle_f32(const NeedleTerms& low, const NeedleTerms& high, Faces faces,
-                          std::span<const double> z, std::array<std::size_t, 2> pair,
-                          std::size_t n_blocks, AmplitudeDerivs& derivs) {
-  const auto needle = narrow(low.needle, high.needle);
-  const auto of_log_t = narrow(low.gradient.of_log_t, high.gradient.of_log_t);
-  const auto of_tau = narrow(low.gradient.of_tau, high.gradient.of_tau);
-  const auto of_btau = narrow(low.gradient.of_btau, high.gradient.of_btau);
-  const auto phase = [&](double d) {
-    return phase_thickness(needle.host.q, needle.k0, kernel::constant<SimdReal8f>(d));
-  };
-
-  for (std::size_t row = 0; row < z.size(); ++row) {
-    const auto dm = needle.matrix_change(phase(faces.upper - z[row]), phase(z[row] - faces.lower));
-    const auto write = [&](std::vector<SimdComplex4>& out, std::array<SimdComplex4, 2> values) {
-      out[row * n_blocks + pair[0]] = values[0];
-      out[row * n_blocks + pair[1]] = values[1];
-    };
-    if (!derivs.dt.empty()) {
-      const auto d_log_t = widen(weighted_sum(of_log_t, dm));
-      write(derivs.dt, {low.gradient.t * d_log_t[0], high.gradient.t * d_log_t[1]});
+/// Writes the points of `pairs` in the row of each depth.
+[[gnu::flatten]] void thin_film_needle_f32(const Grid& grid, std::span<const BlockPair> pairs,
+                                           const Depths& depths, double* row) {
+  TileArray<kernel::SinCos<SimdComplex8f>> above, below;
+  for (const double z : depths.z) {
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+      above[k] = host_sin_cos(pairs[k].needle.phase_over(depths.upper - z));
+      below[k] = host_sin_cos(pairs[k].needle.phase_over(z - depths.lower));
     }
-    if (!derivs.dtau.empty()) write(derivs.dtau, widen(weighted_sum(of_tau, dm)));
-    if (!derivs.dbtau.empty()) write(derivs.dbtau, widen(weighted_sum(of_btau, dm)));
+    for (std::size_t k = 0; const auto& [blocks, needle, form, weights] : pairs) {
+      const auto changes = widen(weighted_sum(form, needle.matrix_change(above[k], below[k])));
+      for (const int half : {0, 1})
+        grid.unpack((weights[half] * changes[half]).re, blocks[half], row);
+      ++k;
+    }
+    row += grid.n_points;
   }
 }
 
-/// The changes of just those amplitudes that `code` is read from.
-AmplitudeDerivs needle_amplitude_derivs(const KoraProps& props, std::size_t layer,
-                                        std::span<const double> z,
-                                        std::span<const kernel::Medium<SimdComplex4>> candidate,
-                                        SpectralChar code) {
+std::vector<double> beam_sensitivity(const KoraProps& props, std::size_t layer,
+                                     std::span<const double> z,
+                                     std::span<const kernel::Medium<SimdComplex4>> candidate,
+                                     SpectralChar code) {
   const Spec& spec = props.spec;
   const Layer host = homogeneous_layer_of(props, layer);
   const auto films = spec.films<SimdComplex4>(host.material);
   const Neighbours neighbours(props, layer);
-  const double start = std::accumulate(&props.thicknesses[0], &props.thicknesses[layer], 0.0);
-  const auto terms = [&](std::size_t b) {
-    return NeedleTerms{kernel::needle(films[b], candidate[b], spec.waves[b].k0),
-                       props.gradient(b).between(neighbours.left(b), neighbours.right(b))};
-  };
+  require_points(spec.grid);
 
-  const std::size_t n_blocks = spec.grid.n_blocks(), size = checked_product(z.size(), n_blocks);
-  AmplitudeDerivs derivs;
-  if (code == SpectralChar::Absorp) {
-    derivs.dt.resize(size);
-    derivs.dtau.resize(size);
-  } else {
-    choose(beam_of(code), derivs.dt, derivs.dtau, derivs.dbtau).resize(size);
-  }
-  kernel::for_each_run(0, n_blocks, 2, [&](std::size_t first, std::size_t count) {
-    const std::size_t last = first + count - 1;
-    thin_film_needle_f32(terms(first), terms(last), {start, start + host.thickness}, z,
-                         {first, last}, n_blocks, derivs);
+  const auto pair_of = [&](std::size_t low, std::size_t high) {
+    const auto needle = [&](auto b) {
+      return kernel::needle(films[b], candidate[b], spec.waves[b].k0);
+    };
+    const auto reading = [&](auto b) {
+      return reading_of(props, neighbours, quantity_of(code), beam_of(code), b);
+    };
+    const Reading first = reading(low), second = reading(high);
+    return BlockPair{{low, high},
+                     narrow(needle(low), needle(high)),
+                     narrow(first.form, second.form),
+                     {first.weight, second.weight}};
+  };
+  const double start = std::accumulate(&props.thicknesses[0], &props.thicknesses[layer], 0.0);
+  std::vector<double> out = spec.grid.rows(z.size());
+  spec.grid.for_each_tile([&](Tile tile) {
+    TileArray<BlockPair> pairs;
+    std::size_t n_pairs = 0;
+    kernel::for_each_run(tile.first, tile.first + tile.size, 2, [&](auto first, auto count) {
+      pairs[n_pairs++] = pair_of(first, first + count - 1);
+    });
+    thin_film_needle_f32(spec.grid, {pairs.data(), n_pairs}, {z, start, start + host.thickness},
+                         out.data());
   });
-  return derivs;
+  return out;
 }
 
 }  // namespace
@@ -94,10 +113,14 @@ std::vector<double> get_v_spechar(const KoraProps& props, std::size_t layer,
   if (!is_power(code) && quantity != Quantity::phase && quantity != Quantity::phase_difference) {
     fail_unsupported("get_v_spechar", code);
   }
-  const AmplitudeDerivs derivs = needle_amplitude_derivs(props, layer, z, candidate, code);
-  std::vector<double> out = props.spec.grid.rows(z.size());
-  read_derivatives(props, code, derivs, out);
-  return out;
+  const auto of = [&](SpectralChar part) {
+    return beam_sensitivity(props, layer, z, candidate, part);
+  };
+  if (code != SpectralChar::Absorp) return of(code);
+  std::vector<double> absorbed = of(SpectralChar::Trans);
+  std::ranges::transform(absorbed, of(SpectralChar::Refl), absorbed.begin(),
+                         [](double t, double r) { return -t - r; });
+  return absorbed;
 }
 
 }  // namespace quarzen::optical

@@ -46,7 +46,7 @@ RugateMethod rugate_method_from_u8(std::uint8_t code) {
   return static_cast<RugateMethod>(code);
 }
 
-SimdComplex4 Mixture::index(double fraction) const {
+[[gnu::flatten]] SimdComplex4 Mixture::index(double fraction) const {
   const SimdReal4 f(fraction), one(1);
   const SimdComplex4 e_high = square(high), e_low = square(low);
   if (method == linear_index) return high * f + low * (1 - f);

@@ -8,21 +8,10 @@ namespace {
 
 using enum Quantity;
 
-/// The w for which a change da of the amplitude changes the characteristic by Re(w da).
-SimdComplex4 weight(const KoraProps& props, Quantity quantity, Beam beam, std::size_t b) {
-  using std::numbers::ln10;
-  if (quantity == Quantity::power) return power_weight(props, beam, b);
-  if (quantity == phase || quantity == phase_difference || quantity == phase_over_ambient) {
-    return -times_i(scaled_inverse(amplitude_of(beam, props.amplitudes[b])));
-  }
-  const SimdReal4 x = optical::power(beam, props.amplitudes[b], props.spec.media[b]);
-  SimdReal4 divisor = x * (quantity == decibels ? -ln10 / 10 : -ln10);
-  if (quantity == diabatie) {
-    const auto lanes = kernel::lanes_of(x);
-    divisor *= kernel::gather<SimdReal4>(lanes.size(), [&](auto i) { return std::log(lanes[i]); });
-  }
-  const SimdComplex4 of_power = power_weight(props, beam, b);
-  return {of_power.re / divisor, of_power.im / divisor};
+SimdComplex4 power_weight(const KoraProps& props, Beam beam, std::size_t b) {
+  const auto& [ambient, substrate] = props.spec.media[b];
+  const SimdReal4 flux_ratio = beam == Beam::transmitted ? substrate.re / ambient.re : 1;
+  return conj(amplitude_of(beam, props.amplitudes[b])) * (2 * flux_ratio);
 }
 
 /// One beam's derivatives over a run of blocks, with the weights that all rows share.
@@ -37,7 +26,7 @@ class Term {
     require_at_least(stored.size(), n_rows * n_blocks_);
     derivs_ = stored.data() + first;
     for (std::size_t k = 0; k < count; ++k) {
-      const SimdComplex4 w = weight(props, quantity, beam, first + k);
+      const SimdComplex4 w = amplitude_weight(props, quantity, beam, first + k);
       weights_[k] = along == Along::extinction ? -times_i(w) : w;
     }
   }
@@ -72,16 +61,26 @@ void require_thickness_derivs(SpectralChar code) {
 
 }  // namespace
 
-SimdComplex4 power_weight(const KoraProps& props, Beam beam, std::size_t b) {
-  const auto& [ambient, substrate] = props.spec.media[b];
-  const SimdReal4 flux_ratio = beam == Beam::transmitted ? substrate.re / ambient.re : 1;
-  return conj(amplitude_of(beam, props.amplitudes[b])) * (2 * flux_ratio);
+SimdComplex4 amplitude_weight(const KoraProps& props, Quantity quantity, Beam beam, std::size_t b) {
+  using std::numbers::ln10;
+  if (quantity == Quantity::power) return power_weight(props, beam, b);
+  if (quantity == phase || quantity == phase_difference || quantity == phase_over_ambient) {
+    return -times_i(scaled_inverse(amplitude_of(beam, props.amplitudes[b])));
+  }
+  const SimdReal4 x = optical::power(beam, props.amplitudes[b], props.spec.media[b]);
+  SimdReal4 divisor = x * (quantity == decibels ? -ln10 / 10 : -ln10);
+  if (quantity == diabatie) {
+    const auto lanes = kernel::lanes_of(x);
+    divisor *= kernel::gather<SimdReal4>(lanes.size(), [&](auto i) { return std::log(lanes[i]); });
+  }
+  const SimdComplex4 of_power = power_weight(props, beam, b);
+  return {of_power.re / divisor, of_power.im / divisor};
 }
 
 void read_derivatives(const KoraProps& props, SpectralChar code, const AmplitudeDerivs& derivs,
                       std::span<double> out, Along along) {
   const Grid& grid = props.spec.grid;
-  require(grid.n_points > 0, "the design has no spectral points");
+  require_points(grid);
   const std::size_t n_rows = out.size() / grid.n_points;
   if (n_rows == 0) return;
 

@@ -8,8 +8,14 @@
 
 namespace quarzen::optical {
 
-/// The w for which a change da of the amplitude changes the power of `beam` by Re(w da).
-SimdComplex4 power_weight(const KoraProps& props, Beam beam, std::size_t b);
+inline void require_points(const Grid& grid) {
+  require(grid.n_points > 0, "the design has no spectral points");
+}
+
+/// The w for which a change da of the amplitude of `beam` at block `b` changes `quantity` by
+/// Re(w da). The quantity is a power, a logarithm of one, or a phase; a phase difference counts as
+/// the phase at each single point.
+SimdComplex4 amplitude_weight(const KoraProps& props, Quantity quantity, Beam beam, std::size_t b);
 
 /// Which real parameter the stored complex derivatives are read for.
 enum class Along {
@@ -17,8 +23,8 @@ enum class Along {
   extinction,  ///< The k of an index.
 };
 
-/// Fills `out` from as many rows of `derivs`. `code` is a power, a logarithm of one, or a phase; a
-/// phase difference is read as the phase at each single point.
+/// Fills `out` from as many rows of `derivs`, for `Absorp` or a code that has an
+/// `amplitude_weight`.
 void read_derivatives(const KoraProps& props, SpectralChar code, const AmplitudeDerivs& derivs,
                       std::span<double> out, Along along = Along::parameter);
 

@@ -65,24 +65,24 @@ struct Stack {
 
   /// The pass down for one parameter per layer, from the amplitudes that `props` holds.
   ///
-  /// `derivative(layer, b, matrix, film)` differentiates the layer's matrix at block b. For that,
-  /// a graded layer counts as a homogeneous film of its material.
+  /// `derivative(layer, b, film, around, k)` differentiates `around.grown[k]`, the product up to
+  /// and with the layer at block b. For that, a graded layer counts as a film of its material.
   void differentiate(const KoraProps& props, Tile tile, const kernel::Sweep<Matrix>& sweep,
                      auto derivative, AmplitudeDerivs& out) const {
     const auto gradients = gradients_of(props, tile);
-    TileArray<Matrix> as_homogeneous;
-    sweep.descend([&](std::size_t j, const auto& around) {
+    TileArray<Matrix> matrices, grown;
+    sweep.descend([&](std::size_t j, auto around) {
       const Layer& layer = layers[j];
-      const Matrix* matrices = around.matrix.data();
       if (layer.graded()) {
-        compute_layer_matrices(spec, layer.homogeneous(), tile, as_homogeneous.data());
-        matrices = as_homogeneous.data();
+        compute_layer_matrices(spec, layer.homogeneous(), tile, matrices.data());
+        for (std::size_t k = 0; k < tile.size; ++k) grown[k] = matrices[k] * around.below[k];
+        around.matrix = matrices;
+        around.grown = grown;
       }
       const auto media = films(j);
       const std::size_t row = j * spec.grid.n_blocks();
       for (std::size_t k = 0, b = tile.first; k < tile.size; ++k, ++b) {
-        const Matrix dm = around.total_change(k, derivative(layer, b, matrices[k], media[b]));
-        out.set(row + b, gradients[k], dm);
+        out.set(row + b, gradients[k], around.above[k] * derivative(layer, b, media[b], around, k));
       }
     });
   }
