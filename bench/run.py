@@ -3,7 +3,7 @@
 import importlib
 import sys
 
-AREAS = ["optics", "color", "filters", "lumivex"]
+AREAS = ["optics", "color", "merit", "filters", "lumivex"]
 
 for area in sys.argv[1:] or AREAS:
     print(f"\n{area:<72}{'measured':>9}{'target':>9}")

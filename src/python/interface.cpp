@@ -11,6 +11,7 @@ std::list<ModuleRecord> declare_submodules() {
 
   Module optical(records.emplace_back(ModuleRecord{"optical", {}, {}}));
   declare_koraprops(optical);
+  declare_merit_evaluator(optical);
   declare_substrate_functions(optical);
   declare_filter_functions(optical);
   declare_amplitude_functions(optical);

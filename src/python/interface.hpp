@@ -7,6 +7,7 @@ namespace quarzen::python {
 
 void declare_color(Module& module);
 void declare_koraprops(Module& module);
+void declare_merit_evaluator(Module& module);
 void declare_substrate_functions(Module& module);
 void declare_filter_functions(Module& module);
 void declare_amplitude_functions(Module& module);
