@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstring>
+#include <ranges>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -55,14 +56,19 @@ auto fields(MaybeConst<MeritEvaluator> auto& e) {
 }
 
 /// Pairs and fixed arrays are their own fields.
-template <class T>
-requires requires { std::tuple_size<T>::value; }
-T& fields(T& tuple) { return tuple; }
+template <class T, std::size_t = std::tuple_size<T>::value>
+T& fields(T& tuple) {
+  return tuple;
+}
 
 template <class T>
 concept Record = requires(T& record) {
   fields(record);
 };
+
+/// A list or a map.
+template <class T>
+concept Collection = std::ranges::sized_range<T> && !Record<T>;
 
 /// Hands the bytes of a value to `emit(data, size)`, number by number.
 template <class Emit>
@@ -83,8 +89,7 @@ struct Writer {
     if (value) write(*value);
   }
 
-  template <std::ranges::sized_range List>
-  requires(!Record<List>) void write(const List& list) {
+  void write(const Collection auto& list) {
     write(std::uint64_t{list.size()});
     for (const auto& element : list) write(element);
   }

@@ -154,6 +154,25 @@ std::vector<double> gradient_of(const MeritEvaluator& evaluator, std::span<const
   return gradient;
 }
 
+/// Writes a row of `n_params` entries for each deviation, which transposes `derivatives`.
+template <class Deviations>
+void write_jacobian_rows(const Deviations& deviations, const DerivativeRows& derivatives,
+                         double scale, std::size_t n_params, double* out) {
+  // A cache line of points at a time: walking down one column would evict each line before its
+  // next use whenever the number of points is near a power of two.
+  std::array<double, 8> factors;
+  for (std::size_t first = 0; first < deviations.size(); first += factors.size()) {
+    const std::size_t count = std::min(factors.size(), deviations.size() - first);
+    for (std::size_t i = 0; i < count; ++i) factors[i] = scale * deviations[first + i].slope;
+    for (std::size_t k = 0; k < derivatives.n_rows(); ++k) {
+      const Strided<double> points = derivatives[k];
+      for (std::size_t i = 0; i < count; ++i) {
+        out[(first + i) * n_params + k] = factors[i] * points[first + i];
+      }
+    }
+  }
+}
+
 }  // namespace
 
 double compute_merit(const MeritEvaluator& evaluator, const DesignData& design) {
@@ -196,11 +215,8 @@ std::vector<double> compute_jacobian(const MeritEvaluator& evaluator, const Desi
   std::vector<double> jacobian(checked_product(evaluator.n_residuals(), n_params));
   for_each_block(evaluator, design, [&](const auto& term, RowBlock block) {
     linearize(term, derivs, n_params, [&](const auto& deviations, const DerivativeRows& rows) {
-      for (std::size_t i = 0; i < deviations.size(); ++i) {
-        const double factor = block.scale * deviations[i].slope;
-        double* row = &jacobian[(block.first_row + i) * n_params];
-        for (std::size_t k = 0; k < rows.n_rows(); ++k) row[k] = factor * rows[k][i];
-      }
+      write_jacobian_rows(deviations, rows, block.scale, n_params,
+                          &jacobian[block.first_row * n_params]);
     });
   });
   return jacobian;
