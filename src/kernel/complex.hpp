@@ -5,7 +5,6 @@
 #pragma once
 
 #include <complex>
-#include <utility>
 
 #include "kernel/lanes.hpp"
 
@@ -163,21 +162,13 @@ Complex<T> constant(std::complex<double> value) {
   return {constant<T>(value.real()), constant<T>(value.imag())};
 }
 
-/// Sorts parts that alternate, real and imaginary, with a third of the shuffles that xsimd takes.
-template <Vector T, std::size_t... Lane>
-Complex<T> deinterleave(T low, T high, std::index_sequence<Lane...>) {
-  return {__builtin_shufflevector(low.data, high.data, (2 * Lane)...),
-          __builtin_shufflevector(low.data, high.data, (2 * Lane + 1)...)};
-}
-
 /// Reads `count` consecutive values, from 1 to the width, and nothing beyond them.
 template <Real T>
 Complex<T> load(const std::complex<double>* values, std::size_t count = width<T>) {
   if constexpr (std::same_as<T, Lanes<double>>) {
     if (count == width<T>) {
-      const double* parts = reinterpret_cast<const double*>(values);
-      return deinterleave(T::load_unaligned(parts), T::load_unaligned(parts + width<T>),
-                          std::make_index_sequence<width<T>>{});
+      const auto [re, im] = load_parts(values);
+      return {re, im};
     }
   }
   const auto read = [values](std::size_t n) {
@@ -191,9 +182,7 @@ Complex<T> load(const std::complex<double>* values, std::size_t count = width<T>
 template <Real T>
 void store(Complex<T> value, std::complex<double>* out, std::size_t count = width<T>) {
   if constexpr (std::same_as<T, Lanes<double>>) {
-    if (count == width<T>) {
-      return Lanes<std::complex<double>>(value.re, value.im).store_unaligned(out);
-    }
+    if (count == width<T>) return store_parts(value.re, value.im, out);
   } else if constexpr (std::same_as<T, Lanes<float>>) {
     if (count == width<T>) {
       const auto re = widen(value.re), im = widen(value.im);

@@ -10,11 +10,13 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <complex>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 #if defined(__AVX2__)
 #define KERNEL_ISA avx2
@@ -48,8 +50,8 @@ template <Real T,
 using Bits = std::conditional_t<Vector<T>, Lanes<Word>, Word>;
 
 using std::abs, std::copysign, std::max, std::sqrt;
-using xsimd::select;
 
+/// The counterpart of the `select` that vectors bring with them.
 template <std::floating_point T>
 T select(bool condition, T if_true, T if_false) {
   return condition ? if_true : if_false;
@@ -123,6 +125,23 @@ void store(T value, double* out, std::size_t count = width<T>) {
   } else {
     for (std::size_t lane = 0; lane < count && lane < width<T>; ++lane) out[lane] = lanes[lane];
   }
+}
+
+/// The real and the imaginary parts of a full vector's worth of complex values.
+inline std::array<Lanes<double>, 2> load_parts(const std::complex<double>* values) {
+  using T = Lanes<double>;
+  const double* parts = reinterpret_cast<const double*>(values);
+  const T low = T::load_unaligned(parts), high = T::load_unaligned(parts + width<T>);
+  // This takes a third of the shuffles of xsimd's own complex load.
+  return [&]<std::size_t... Lane>(std::index_sequence<Lane...>) {
+    return std::array<T, 2>{__builtin_shufflevector(low.data, high.data, (2 * Lane)...),
+                            __builtin_shufflevector(low.data, high.data, (2 * Lane + 1)...)};
+  }
+  (std::make_index_sequence<width<T>>{});
+}
+
+inline void store_parts(Lanes<double> re, Lanes<double> im, std::complex<double>* out) {
+  Lanes<std::complex<double>>(re, im).store_unaligned(out);
 }
 
 /// Two double vectors as one single-precision vector, and back.
