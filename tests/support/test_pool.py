@@ -1,10 +1,10 @@
 """The data-parallel pool as a process sees it: its settings, and forking."""
 
 import os
-import subprocess
-import sys
 
 import pytest
+
+from processes import run_script
 
 WORK = """
 import hashlib, os, sys
@@ -50,10 +50,7 @@ print(work() == expected)
 
 
 def run(script, **settings):
-    unset = "QUARZEN_NUM_THREADS", "OMP_NUM_THREADS", "QUARZEN_STACK_SIZE"
-    environment = {name: value for name, value in os.environ.items() if name not in unset}
-    command = [sys.executable, "-c", WORK + script]
-    return subprocess.check_output(command, env=environment | settings, text=True, timeout=120)
+    return run_script(WORK + script, **settings).stdout
 
 
 def test_results_do_not_depend_on_the_number_of_workers():

@@ -1,37 +1,22 @@
 """The threads of the filter search, its callbacks, and stopping it."""
 
-import os
-import subprocess
 import sys
 import threading
 import time
-from pathlib import Path
 
 import numpy as np
 import pytest
-from optical.filteropt.reference import problem
 
+from optical.filteropt.reference import problem
+from processes import run_script
 from quarzen.optical import filter_optimize
 
 ENDLESS = problem(nw=200, n_tasks=10**6)
-
-
-def run_script(source, **environment):
-    """Runs `source` in a new interpreter, and returns what it printed."""
-    prelude = (
-        f"import sys; sys.path.append({str(Path(__file__).parent)!r})\n"
-        "from reference import problem\n"
-        "from quarzen.optical import filter_optimize\n"
-    )
-    done = subprocess.run(
-        [sys.executable, "-c", prelude + source],
-        env=os.environ | environment,
-        capture_output=True,
-        text=True,
-        timeout=120,
-    )
-    assert done.returncode == 0, done.stderr
-    return done
+IMPORTS = """
+import sys
+from optical.filteropt.reference import problem
+from quarzen.optical import filter_optimize
+"""
 
 
 @pytest.fixture
@@ -47,7 +32,7 @@ def test_the_result_does_not_depend_on_the_number_of_workers():
 merits = []
 count = filter_optimize(**problem(n_tasks=64), on_solution=lambda m, s, f: merits.append(f))
 print(count, min(merits))"""
-    one, eight = (run_script(source, QUARZEN_NUM_THREADS=n).stdout for n in "18")
+    one, eight = (run_script(IMPORTS + source, QUARZEN_NUM_THREADS=n).stdout for n in "18")
     assert one == eight
 
 
@@ -113,8 +98,10 @@ def test_what_on_solution_raises_is_printed_and_the_search_goes_on(error, printe
 
 @pytest.mark.parametrize("setup", ["", "del sys.excepthook", "sys.excepthook = lambda *_: exit(4)"])
 def test_no_exit_from_a_callback_or_a_hook_ends_the_process(setup):
-    done = run_script(f"""{setup}
-filter_optimize(**problem(n_tasks=8), on_solution=lambda *_: sys.exit(3), on_iteration="text")
+    done = run_script(f"""{IMPORTS}
+arguments = problem(n_tasks=8)
+{setup}
+filter_optimize(**arguments, on_solution=lambda *_: sys.exit(3), on_iteration="text")
 print("alive")""")
     assert done.stdout == "alive\n"
     assert "SystemExit: 3" in done.stderr and "not callable" in done.stderr
@@ -144,7 +131,8 @@ try:
     filter_optimize(**problem(), on_solution=print)
 except BaseException as fault:
     print(fault)"""
-    assert run_script(source, QUARZEN_STACK_SIZE=str(2**60)).stdout.startswith("failed to spawn")
+    done = run_script(IMPORTS + source, QUARZEN_STACK_SIZE=str(2**60))
+    assert done.stdout.startswith("failed to spawn")
 
 
 @pytest.mark.parametrize(
@@ -157,7 +145,7 @@ except BaseException as fault:
     ids=["returning", "polling", "in a callback"],
 )
 def test_the_interpreter_may_exit_while_a_daemon_thread_searches(search):
-    run_script(f"""
+    run_script(f"""{IMPORTS}
 import threading, time
 
 class SlowShutdown:
