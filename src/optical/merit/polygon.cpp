@@ -7,7 +7,7 @@
 namespace quarzen::optical {
 namespace {
 
-using color::Pair;
+using color::distance, color::Pair;
 
 /// Sums over the edges (a, b): of a weight, and of that weight times a + b.
 struct EdgeSums {
@@ -33,8 +33,6 @@ EdgeSums sum_over_edges(const Polygon& polygon, const Weight& weight_of) {
 }
 
 double twice_triangle_area(const Pair& a, const Pair& b) { return a[0] * b[1] - b[0] * a[1]; }
-
-double distance(const Pair& a, const Pair& b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
 
 Pair centroid(const Polygon& polygon) {
   // The centre of a triangle (0, a, b) is (a + b) / 3, that of an edge (a + b) / 2.
