@@ -25,6 +25,11 @@ struct AmplitudeDerivs {
     }
   }
 
+  /// Announces that entry `index` is about to be set.
+  void prefetch(std::size_t index) const {
+    for (const auto* derivs : {&dt, &dtau, &dbtau}) __builtin_prefetch(&(*derivs)[index], 1);
+  }
+
   /// Sets entry `index` from `dm`, the derivative of the total matrix.
   void set(std::size_t index, const kernel::AmplitudeGradient<SimdReal4>& gradient,
            const auto& dm) {
