@@ -100,8 +100,13 @@ List<typename Range::value_type> list_of(const Range& range) {
 template <class T>
 struct Result<List<T>> {
   static Object make(List<T> values) {
-    Object list = Object::created(PyList_New(0));
-    for (T& item : values.items) check(PyList_Append(list.get(), to_python(std::move(item)).get()));
+    // The items come first, so that no garbage collection meets a list with holes.
+    std::vector<Object> made;
+    made.reserve(values.items.size());
+    for (T& item : values.items) made.push_back(to_python(std::move(item)));
+    Object list = Object::created(PyList_New(std::ssize(made)));
+    Py_ssize_t index = 0;
+    for (Object& item : made) PyList_SET_ITEM(list.get(), index++, item.release());
     return list;
   }
   static std::string hint() { return generic_hint("builtins.list", {Result<T>::hint()}); }
