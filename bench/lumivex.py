@@ -14,7 +14,7 @@ N_WAVELENGTHS = w.WAVELENGTHS.size
 
 
 def bound(name, *arguments):
-    """A call of one export. Arrays are passed as pointers, lists of arrays as arrays of pointers."""
+    """A call of one export. An array is passed as a pointer, a list of them as an array of such."""
 
     def convert(value):
         if isinstance(value, list):

@@ -44,7 +44,7 @@ def forward_passes():
     yield Ratio("forward with derivatives, x Y", times_y(lambda: p.forward(True)), 12)
     growth = speedup(lambda: p.forward(True), lambda: tall.forward(True)) / 20
     yield Ratio("  time per layer-point, 2000 layers over 100", growth, 3, at_most=True)
-    growth = speedup(lambda: p.update_single_layer(50, 80), lambda: tall.update_single_layer(50, 80))
+    growth = speedup(*(lambda p=p: p.update_single_layer(50, 80) for p in (p, tall)))
     yield Ratio("update_single_layer, time with 2000 layers over 100", growth, 1.5, at_most=True)
 
 

@@ -184,7 +184,8 @@ class Caller:
     def spoil_bytes(self, data):
         at = self.random.randint(0, len(data))
         word = (self.random.choice(BAD_INTS) % 2**64).to_bytes(8, "little")
-        patch = self.random.choice([word, word[:1], np.array(self.spoil(1.0, plain=True)).tobytes()])
+        real = np.array(self.random.choice(BAD_FLOATS)).tobytes()
+        patch = self.random.choice([word, word[:1], real])
         return data[:at] + self.random.choice([b"", patch, patch + data[at + len(patch) :]])
 
     def spoil_items(self, items):
@@ -193,10 +194,10 @@ class Caller:
         middle = self.random.choice([[], [items[at]] * 2] + [[self.spoil(items[at])]] * 3)
         return type(items)([*items[:at], *middle, *items[at + 1 :]])
 
-    def spoil(self, value, plain=False):
-        if isinstance(value, int | float) and not plain and self.random.random() < 0.2:
+    def spoil(self, value):
+        if isinstance(value, int | float) and self.random.random() < 0.2:
             return Meddler(value, self.meddle)
-        match value if plain or self.random.random() < 0.95 else None:
+        match value if self.random.random() < 0.95 else None:
             case float():
                 return self.random.choice(BAD_FLOATS)
             case int():

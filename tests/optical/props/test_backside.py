@@ -67,7 +67,9 @@ def test_the_combination_is_the_sum_of_the_round_trips():
 def test_thickness_derivatives(stack):
     stack = stack.but(substrate=SUBSTRATE)
     for row, analytic in enumerate(stack.computed(True).combine_backside_deriv(*back_side(stack))):
-        check_derivative(lambda d: whole(stack.but(thicknesses=d))[row], stack.thicknesses, analytic, 1e-2)
+        check_derivative(
+            lambda d: whole(stack.but(thicknesses=d))[row], stack.thicknesses, analytic, 1e-2
+        )
 
 
 def test_thickness_derivatives_of_a_partial_stack():
@@ -76,7 +78,9 @@ def test_thickness_derivatives_of_a_partial_stack():
     for layer in -1, 0, 1:
         props.rolling_forward(layer, True)
     for row, analytic in enumerate(props.combine_backside_deriv_partial(2, *back_side(stack))):
-        check_derivative(lambda d: whole(part.but(thicknesses=d))[row], stack.thicknesses[:2], analytic)
+        check_derivative(
+            lambda d: whole(part.but(thicknesses=d))[row], stack.thicknesses[:2], analytic
+        )
 
 
 @pytest.mark.parametrize("row", range(4))
@@ -101,7 +105,9 @@ def test_substrate_index_derivatives(stack, row):
         *back_side(stack), stack.spectrum(EXIT), THICKNESS_MM, POWERS[row]
     )
     for way, analytic in zip([1, -1j], pair):
-        check_derivative(lambda x: whole(stack.but(substrate=SUBSTRATE + way * x))[row], 0, analytic, 1e-7)
+        check_derivative(
+            lambda x: whole(stack.but(substrate=SUBSTRATE + way * x))[row], 0, analytic, 1e-7
+        )
 
 
 def test_errors_in_their_order():

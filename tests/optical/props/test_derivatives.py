@@ -74,7 +74,9 @@ def test_group_delays_are_the_differentiated_phase(stack):
     for row, beam in enumerate(["T", "R", "BR"]):
         gd, gdd = Code["GD" + beam], Code["GDD" + beam]
         centre = stack.airy()[row]
-        check_derivative(lambda w: -np.angle(detuned(w).airy()[row] / centre), 0, read(props, gd), 0.1)
+        check_derivative(
+            lambda w: -np.angle(detuned(w).airy()[row] / centre), 0, read(props, gd), 0.1
+        )
         check_derivative(lambda w: read(with_delays(detuned(w)), gd), 0, read(props, gdd), 0.1)
 
 
@@ -100,7 +102,9 @@ def test_substrate_index_derivatives(stack):
     for code in POWERS:
         for direction, analytic in zip([1, -1j], props.get_spectral_substrate_ri_deriv(code)):
             check_derivative(
-                lambda x: read(stack.but(substrate=stack.substrate + direction * x).computed(), code),
+                lambda x: read(
+                    stack.but(substrate=stack.substrate + direction * x).computed(), code
+                ),
                 0,
                 analytic,
             )

@@ -174,7 +174,7 @@ def test_damaged_states_are_refused():
     for change, expectation in [
         (dict(pol=3), pytest.raises(ValueError, match="pol must be")),
         (dict(factor_inh=1), pytest.raises(TypeError, match="^'int'")),
-        (dict(rugate_data=[(0, b"", b"", 4, 1)]), pytest.raises(ValueError, match="method must be")),
+        (dict(rugate_data=[(0, b"", b"", 4, 1)]), pytest.raises(ValueError, match="method must")),
         (dict(rugate_data=[(0, b"", b"", 0)]), pytest.raises(TypeError)),
         (dict(rugate_data=[(5, b"", b"", 0, 1)]), raises_fault("out of bounds")),
         (dict(rugate_fractions=[(0, [])]), raises_fault("not a rugate layer")),

@@ -16,7 +16,9 @@ PRECISE = dict(
     metallic=Stack((0.05 - 3.6j, 1.46) * 3, (12.0, 140.0) * 3),
     frustrated=FRUSTRATED,
     totally_reflecting=FRUSTRATED.but(substrate=1.0),
-    dispersive=LOSSLESS.but(ambient=np.linspace(1.35, 1.3, 5), indices=[np.linspace(2.5, 2.2, 5)] * 5),
+    dispersive=LOSSLESS.but(
+        ambient=np.linspace(1.35, 1.3, 5), indices=[np.linspace(2.5, 2.2, 5)] * 5
+    ),
     bare=Stack((), ()),
     thick_metal=Stack((0.96 - 6.69j,), (5000.0,), wavelengths=(550.0,), angles=(0.0,)),
 )
@@ -51,7 +53,9 @@ def test_an_overflowing_matrix_gives_no_finite_number():
 @pytest.mark.parametrize("pol", range(3))
 @pytest.mark.parametrize("n_wavelengths", [1, 3, 4, 5, 16, 37])
 def test_every_point_lands_in_its_place(n_wavelengths, pol):
-    stack = LOSSLESS.but(wavelengths=np.linspace(400, 800, n_wavelengths), angles=(0, 30, 70), pol=pol)
+    stack = LOSSLESS.but(
+        wavelengths=np.linspace(400, 800, n_wavelengths), angles=(0, 30, 70), pol=pol
+    )
     props = stack.computed()
     assert props.n_points == len(stack.points())
     assert props.s_count == sum(not p for p, _, _ in stack.points())
@@ -63,7 +67,9 @@ def test_s_and_p_points_may_differ_in_direction(stack):
     props = stack.build()
     props.set_custom_alpha(np.concatenate([s_part.build().alpha, p_part.build().alpha]))
     props.forward(False)
-    assert_allclose(props.get_amplitudes(), np.hstack([s_part.airy(), p_part.airy()])[:4], rtol=1e-11)
+    assert_allclose(
+        props.get_amplitudes(), np.hstack([s_part.airy(), p_part.airy()])[:4], rtol=1e-11
+    )
 
 
 def test_an_inhomogeneous_layer_is_twenty_steps_from_its_lower_edge(stack):

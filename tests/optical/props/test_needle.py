@@ -74,7 +74,10 @@ def test_errors_in_their_order():
         ((9, [1], candidate[::2], 7), pytest.raises(ValueError, match="Unknown")),
         ((9, [1], candidate[::2], Code.Psi), pytest.raises(TypeError, match="not contiguous")),
         ((9, [], candidate[1:], Code.Psi), raises_fault("left: 4, right: 5")),
-        ((9, [1], candidate, Code.ODT), raises_fault("^get_v_spechar: unsupported SpectralChar ODT$")),
+        (
+            (9, [1], candidate, Code.ODT),
+            raises_fault("^get_v_spechar: unsupported SpectralChar ODT$"),
+        ),
         ((9, [1], candidate, Code.Refl), raises_fault("index out of bounds")),
         ((4, [1], candidate, Code.Refl), raises_fault("^call calc_m_left_right first$")),
     ]:

@@ -78,7 +78,9 @@ def test_derivatives_by_the_parameters_of_a_profile():
 def test_no_slices_and_unlisted_codes():
     absent = rugate(Stack((2.0,), (50.0,)), 0, fractions=[])
     assert_allclose(absent.get_amplitudes(), Stack((), ()).airy()[:4])
-    assert_array_equal(absent.get_drugate_spectral_deriv_params(0, 0x20, np.ones(0), 2), np.zeros(40))
+    assert_array_equal(
+        absent.get_drugate_spectral_deriv_params(0, 0x20, np.ones(0), 2), np.zeros(40)
+    )
     assert_array_equal(rugate(LOSSLESS, 1).get_drugate_spectral_deriv(1, Code.DPT), np.zeros(80))
 
 
