@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <mutex>
 
 #include "color/blackbody.hpp"
@@ -37,7 +38,12 @@ IsotemperatureLine line_at(double temperature) {
   const XyzTriple rate = tristimulus_sums(planck_locus_derivative(temperature), Observer::cie1931);
   const double D = ucs_denominator(xyz), dD = ucs_denominator(rate);
   const auto [u, v] = xyz_to_uv(xyz, Ucs::cie1960);
-  return {u, v, (4 * rate[0] * D - 4 * xyz[0] * dD) / (6 * xyz[1] * dD - 6 * rate[1] * D)};
+  // Where v peaks the line is vertical; the largest finite slope keeps its distances finite.
+  const double run = 6 * xyz[1] * dD - 6 * rate[1] * D;
+  const double slope = std::abs(run) <= std::numeric_limits<double>::epsilon()
+                           ? std::numeric_limits<double>::max()
+                           : (4 * rate[0] * D - 4 * xyz[0] * dD) / run;
+  return {u, v, slope};
 }
 
 const IsotemperatureLine& table_line(std::size_t index) {
@@ -95,6 +101,7 @@ std::optional<CctDuv> robertson_cct_duv(const XyzTriple& xyz) {
                      between(distance({hot.u, hot.v}, centre), distance({cold.u, cold.v}, centre));
   if (std::abs(duv) > largest_duv) return std::nullopt;
 
+  // The fraction lies in [0, 1], so the temperature cannot leave the table by more than rounding.
   return CctDuv{1 / between(mired(bracket->hot) / 1e6, mired(bracket->cold) / 1e6), duv};
 }
 

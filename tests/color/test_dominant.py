@@ -66,6 +66,22 @@ def test_crossings_in_every_direction(observer):
         assert purity == pytest.approx(0.05 / np.linalg.norm(ahead - D65))
 
 
+@pytest.mark.parametrize("observer", [1, 2])
+def test_worked_geometry(observer):
+    vertices = locus(observer)
+    purple = np.array([0.35, 0.2])
+    wavelength, on_purples, beyond = color.dominant_wavelength(purple, D65, observer)
+    first, last = vertices[0], vertices[-1]
+    assert np.cross(last - first, on_purples - first) == pytest.approx(0, abs=1e-15)
+    assert np.linalg.norm(beyond - vertices[int(-wavelength) - 380]) < 2e-3
+    assert color.complementary_wavelength(purple, D65, observer) == (-wavelength, beyond, beyond)
+    assert 0 < color.excitation_purity(purple, D65, observer) < 1
+    vertex = vertices[550 - 380]
+    found = [search(vertex, D65, observer) for search in SEARCHES]
+    assert (found[0][0], found[1][0]) == (550, -550)
+    assert found[2] == pytest.approx(1, rel=1e-12)
+
+
 def test_stimuli_without_a_direction():
     stimuli = np.array([D65, D65 + 1e-13, [np.nan, 0.3], [0.3, np.inf]])
     assert all(search(xy, D65, 1) is None for search in SEARCHES for xy in stimuli)

@@ -81,6 +81,17 @@ def test_cct_and_duv_are_the_foot_and_the_length_of_the_normal(duv):
         assert_allclose([1e6 / found[0], found[1]], [1e6 / temperature, duv], rtol=1e-4, atol=1e-8)
 
 
+def test_worked_values():
+    cct, duv = color.xy_to_cct_duv(0.31271, 0.32902)  # D65
+    assert 6500 < cct < 6510 and 0 < duv < 0.005
+    cct, duv = color.xy_to_cct_duv(*color.cct_to_xy(2856))
+    assert abs(cct - 2856) < 1e-3 and abs(duv) < 1e-9
+    assert_allclose(color.cct_to_xy(2856), color.get_illuminant_xy(1, 1), atol=1e-4)
+    general, special, cct, duv = color.calculate_cri(GRID, color.blackbody_spectrum(2856))
+    assert_allclose([general, *special], 100, atol=1e-6)
+    assert abs(cct - 2856) < 0.01 and abs(duv) < 1e-6
+
+
 def test_the_ends_of_the_temperature_range():
     for temperature in 1000, 1e6:
         assert color.xy_to_cct_duv(*color.cct_to_xy(temperature))[0] == pytest.approx(temperature)
