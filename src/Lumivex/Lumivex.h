@@ -29,7 +29,9 @@
 //   The caller owns every array, and the library keeps no pointer. Pointers and lengths are not
 //   checked; a negative count is taken as 0. Every function but `init` returns 0, unless it could
 //   not obtain working memory: then it returns -1 and its outputs are incomplete. Any number of
-//   threads may compute at once, into separate outputs.
+//   threads may compute at once, into separate outputs. A call that shares its wavelengths with
+//   the threads of `init` returns when those threads have no work left, also that of other callers,
+//   and so does such a call without wavelengths.
 #pragma once
 
 #ifdef __cplusplus

@@ -94,7 +94,9 @@ void run_on(ThreadPool& pool, const Split& split, const std::function<void(Share
 
   std::size_t next = 0;
   try {
-    for (; next + 1 < split.count; ++next) pool.enqueue([&run, next] { run(next); });
+    for (; next + 1 < split.count; ++next) {
+      if (split[next].size() > 0) pool.enqueue([&run, next] { run(next); });
+    }
   } catch (const std::bad_alloc&) {
     // The shares that could not be queued fall to this thread.
   }
@@ -122,13 +124,15 @@ int set_thread_count(int n_threads) noexcept {
 
 void run_shares(SplitRule rule, std::size_t n_wavelengths,
                 const std::function<void(Share)>& kernel) {
-  if (n_wavelengths == 0) return;
   const ActiveCall call;
   ProcessPool* pool = thread_pool;
-  if (pool && !pool->inherited()) {
-    run_on(*pool, rule(n_wavelengths, pool->worker_count() + 1), kernel);
+  if (!pool || pool->inherited()) {
+    if (n_wavelengths > 0) kernel({0, n_wavelengths});
+  } else if (n_wavelengths == 0) {
+    // A call is a barrier for all work on the pool, whether or not it brings any.
+    pool->wait_until_idle();
   } else {
-    kernel({0, n_wavelengths});
+    run_on(*pool, rule(n_wavelengths, pool->worker_count() + 1), kernel);
   }
 }
 

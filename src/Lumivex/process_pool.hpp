@@ -19,7 +19,8 @@ constexpr int automatic_thread_count(int hardware_threads) {
 int set_thread_count(int n_threads) noexcept;
 
 /// Runs `kernel` on every share that is not empty, the last on the calling thread, and waits until
-/// the pool is idle. A `std::bad_alloc` in any share is thrown here, once all have ended.
+/// the pool is idle, also without wavelengths. A `std::bad_alloc` in any share is thrown here, once
+/// all have ended.
 void run_shares(SplitRule rule, std::size_t n_wavelengths,
                 const std::function<void(Share)>& kernel);
 

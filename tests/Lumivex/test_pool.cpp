@@ -71,6 +71,23 @@ TEST_F(Pool, ReportsAFailedShareOnlyAfterTheOthersHaveEnded) {
   }
 }
 
+TEST_F(Pool, WaitsForTheTasksOfOtherCallersAlsoWithoutWavelengths) {
+  constexpr int n_tasks = 3;
+  std::atomic<int> started = 0, finished = 0;
+  std::thread other([&] {
+    run_shares(even_split, n_tasks + 1, [&](Share share) {
+      if (share.end == n_tasks + 1) return;
+      ++started;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ++finished;
+    });
+  });
+  while (started < n_tasks) std::this_thread::yield();
+  run_shares(even_split, 0, [](Share) { ADD_FAILURE() << "a share without wavelengths ran"; });
+  EXPECT_EQ(finished, n_tasks);
+  other.join();
+}
+
 /// Every output of the functions that split evenly.
 Row evenly_split_results(const Stack& stack) {
   const Forward forward(stack);
