@@ -64,7 +64,7 @@ T polynomial(T x, const std::array<Scalar<T>, Size>& coefficients) {
   return sum;
 }
 
-/// x = turns * period + rest. Only the low bits of `turns` are meaningful.
+/// x = turns * period + rest, for x ≥ 0. Only the low bits of `turns` are meaningful.
 template <Real T>
 struct Reduced {
   Bits<T> turns;
@@ -75,8 +75,8 @@ struct Reduced {
 template <auto period, Real T>
 Reduced<T> reduce(T x) {
   constexpr double whole_period = std::accumulate(period.begin(), period.end(), 0.0);
-  // At this size a number has no fraction bits, so the addition rounds to an integer.
-  const T shifter = constant<T>(1.5 / std::numeric_limits<Scalar<T>>::epsilon());
+  // From this size on a number has no fraction bits, so the addition rounds to an integer.
+  const T shifter = constant<T>(1 / std::numeric_limits<Scalar<T>>::epsilon());
   const T shifted = mul_add(x, constant<T>(1 / whole_period), shifter);
   const T turns = shifted - shifter;
   for (const Scalar<T> part : period) x = neg_mul_add(turns, T(part), x);
@@ -94,7 +94,8 @@ struct SinCos {
 template <Real T>
 SinCos<T> sin_cos(T x) {
   using Fit = Approximation<Scalar<T>>;
-  const auto [quadrant, r] = reduce<Fit::half_pi>(x);
+  // The sine is odd; reducing |x| leaves the shifter its whole range of turns.
+  const auto [quadrant, r] = reduce<Fit::half_pi>(abs(x));
   const T r2 = r * r;
   const auto sin = std::bit_cast<Bits<T>>(mul_add(r * r2, polynomial(r2, Fit::sin), r));
   const auto cos = std::bit_cast<Bits<T>>(polynomial(r2, Fit::cos));
@@ -103,8 +104,10 @@ SinCos<T> sin_cos(T x) {
   constexpr int top = 8 * sizeof(Scalar<T>) - 1;
   const Bits<T> one(1);
   const Bits<T> swap = (sin ^ cos) & (Bits<T>(0) - (quadrant & one));
-  const Bits<T> sin_sign = (quadrant >> 1) << top;
-  const Bits<T> cos_sign = sin_sign ^ (quadrant << top);
+  const Bits<T> sign_of_x = (std::bit_cast<Bits<T>>(x) >> top) << top;
+  const Bits<T> quadrant_sign = (quadrant >> 1) << top;
+  const Bits<T> sin_sign = quadrant_sign ^ sign_of_x;
+  const Bits<T> cos_sign = quadrant_sign ^ (quadrant << top);
   return {std::bit_cast<T>(sin ^ swap ^ sin_sign), std::bit_cast<T>(cos ^ swap ^ cos_sign)};
 }
 

@@ -36,6 +36,17 @@ TYPED_TEST(Numbers, SineAndCosineAreRightInEveryQuadrant) {
   EXPECT_TRUE(std::isnan(last(sin_cos(constant<T>(HUGE_VAL)).cos)));
 }
 
+// With a fused reduction single precision keeps the quadrant up to the largest real phase used.
+TEST(Numbers, SinglePrecisionVectorsKeepTheQuadrantUpToTenMillion) {
+  for (double size = 1e5; size < 1e7; size *= 1.0007) {
+    for (const Lanes<float> x : {constant<Lanes<float>>(size), constant<Lanes<float>>(-size)}) {
+      const auto [sin, cos] = sin_cos(x);
+      ASSERT_NEAR(last(sin), std::sin(last(x)), 1e-3) << last(x);
+      ASSERT_NEAR(last(cos), std::cos(last(x)), 1e-3) << last(x);
+    }
+  }
+}
+
 TYPED_TEST(Numbers, HyperbolicFunctionsAreRightUntilTheyAreNotFinite) {
   using T = TypeParam;
   for (double size = 1e-12; size < 1e30; size *= 1.003) {
