@@ -72,7 +72,8 @@ def test_worked_geometry(observer):
     purple = np.array([0.35, 0.2])
     wavelength, on_purples, beyond = color.dominant_wavelength(purple, D65, observer)
     first, last = vertices[0], vertices[-1]
-    assert np.cross(last - first, on_purples - first) == pytest.approx(0, abs=1e-15)
+    (ax, ay), (bx, by) = last - first, on_purples - first
+    assert ax * by - ay * bx == pytest.approx(0, abs=1e-15)
     assert np.linalg.norm(beyond - vertices[int(-wavelength) - 380]) < 2e-3
     assert color.complementary_wavelength(purple, D65, observer) == (-wavelength, beyond, beyond)
     assert 0 < color.excitation_purity(purple, D65, observer) < 1
