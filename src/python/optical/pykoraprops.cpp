@@ -309,20 +309,27 @@ void declare_properties(Class& c) {
       "Effective substrate refractive index per point. Length: `n_points`.");
 }
 
+/// The state, and the function that rebuilds an object from it, which is looked up afresh.
+std::pair<Dict, Object> reduced(const Self& self) {
+  Dict state = build_pickle_state(self);
+  return {std::move(state), unpickler<Self>()};
+}
+
 void declare_pickling(Class& c) {
   c.def(
       "__reduce__", {},
       [](const Self& self) {
-        const Object arguments = to_python(std::tuple(build_pickle_state(self).object()));
-        return std::tuple(unpickler<Self>(), arguments);
+        const auto [state, rebuild] = reduced(self);
+        return std::tuple(rebuild, to_python(std::tuple(state.object())));
       },
       "");
   c.def_static(
       "_from_pickle", {"state"}, [](Dict state) { return restore_from_state(state); },
       "Reconstruct from pickled dict. Used by ``__reduce__``.");
+  // A copy is what unpickling would give, and fails where pickling would.
   c.def(
       "__deepcopy__", {"_memo"},
-      [](const Self& self, Object) { return restore_from_state(build_pickle_state(self)); }, "");
+      [](const Self& self, Object) { return restore_from_state(reduced(self).first); }, "");
 }
 
 }  // namespace

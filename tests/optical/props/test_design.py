@@ -2,6 +2,8 @@
 
 import copy
 import pickle
+import sys
+import types
 
 import numpy as np
 import pytest
@@ -182,3 +184,12 @@ def test_damaged_states_are_refused():
     ]:
         with expectation:
             PyKoraProps._from_pickle(state | change)
+
+
+def test_a_copy_is_made_as_unpickling_would_make_it(monkeypatch):
+    props = LOSSLESS.build()
+    assert copy.deepcopy(props).__deepcopy__(None).n_layers == props.n_layers
+    monkeypatch.setitem(sys.modules, "quarzen.optical", types.ModuleType("quarzen.optical"))
+    for duplicate in props.__reduce__, lambda: copy.deepcopy(props):
+        with pytest.raises(AttributeError, match="PyKoraProps"):
+            duplicate()
