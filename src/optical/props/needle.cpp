@@ -26,10 +26,20 @@ struct Reading {
 Reading reading_of(const KoraProps& props, const Neighbours& neighbours, Quantity quantity,
                    Beam beam, std::size_t b) {
   const auto gradient = props.gradient(b);
-  const SimdMatrix4& form = choose(beam, gradient.of_log_t, gradient.of_tau, gradient.of_btau);
-  const SimdComplex4 weight = amplitude_weight(props, quantity, beam, b);
-  return {weights_between(neighbours.left(b), form, neighbours.right(b)),
-          beam == Beam::transmitted ? weight * gradient.t : weight};
+  const SimdMatrix4& of_beam = choose(beam, gradient.of_log_t, gradient.of_tau, gradient.of_btau);
+  const SimdMatrix4 form = weights_between(neighbours.left(b), of_beam, neighbours.right(b));
+  SimdComplex4 weight = amplitude_weight(props, quantity, beam, b);
+  if (beam == Beam::transmitted) weight = weight * gradient.t;
+
+  // The form is as small as the host's matrix is large. In a thick absorbing host that takes it
+  // below the normal range of single precision, where it loses its digits. Scaled to about 2^-64
+  // it keeps them, and its products with any host matrix that single precision holds stay finite.
+  const SimdReal4 size = magnitude(form);
+  const auto normal = (size >= SimdReal4(std::numeric_limits<double>::min())) &
+                      (size <= SimdReal4(std::numeric_limits<double>::max()));
+  const SimdReal4 scale =
+      select(normal, kernel::unit_scale(size) * SimdReal4(0x1p-64), SimdReal4(1));
+  return {scaled(form, scale), weight * (SimdReal4(1) / scale)};
 }
 
 /// All that is the same at every depth, for two blocks.

@@ -4,9 +4,9 @@ import numpy as np
 import pytest
 from numpy.testing import assert_array_equal
 
-from derivatives import assert_close, check_derivative
+from derivatives import assert_close, central_differences
 from faults import raises_fault
-from stacks import ABSORBING, LOSSLESS, PHASES, POWERS, Code, P, Stack, read
+from stacks import ABSORBING, LOSSLESS, PHASES, POWERS, Code, P, S, Stack, read
 
 CANDIDATE = 1.75 - 0.05j
 
@@ -17,10 +17,11 @@ def prepared(stack):
     return props
 
 
-def check_needle(stack, layer, code):
-    props, candidate = prepared(stack), stack.spectrum(CANDIDATE)
+def needle_and_thin_layer(stack, layer, code, fractions=(0.7, 0.0, 0.25, 1.0), candidate=CANDIDATE):
+    """The needle at depths given as fractions of the layer, and the rate of a thin inserted one."""
+    props, candidate = prepared(stack), stack.spectrum(candidate)
     start, d = sum(stack.thicknesses[:layer]), stack.thicknesses[layer]
-    depths = d * np.array([0.7, 0.0, 0.25, 1.0])
+    depths = d * np.array(fractions)
     analytic = props.get_v_spechar(layer, start + depths, candidate, code)
 
     def inserted(width):
@@ -28,7 +29,12 @@ def check_needle(stack, layer, code):
             props.calc_3mj(layer, below - width / 2, width, d - below - width / 2, candidate)
             yield read(props, code)
 
-    check_derivative(lambda x: list(inserted(x[0])), 0, analytic, step=1e-3, tolerance=1e-4)
+    rates = central_differences(lambda x: list(inserted(x[0])), 0, 1e-3)
+    return analytic, rates.reshape(analytic.shape)
+
+
+def check_needle(stack, layer, code):
+    assert_close(*needle_and_thin_layer(stack, layer, code), 1e-4)
 
 
 def test_every_layer_and_characteristic(stack):
@@ -47,6 +53,16 @@ def test_neighbours_beyond_the_range_of_single_precision():
     stack = Stack((0.96 - 6.69j, 1.46, 2.1), (2000.0, 90.0, 70.0))
     for code in Code.Refl, Code.Trans, Code.PT:
         check_needle(stack, 1, code)
+
+
+def test_near_that_range_a_host_gives_the_right_number_or_none():
+    # The host's matrix approaches the largest single-precision number, and the weights that turn
+    # its change into an amplitude's are as small.
+    stack = Stack((0.96 - 6.69j,), (1076.0,), wavelengths=(500.0,), angles=(0.0,), pol=S)
+    needle, thin_layer = needle_and_thin_layer(stack, 0, Code.Refl, np.linspace(0, 1, 41), 2.0)
+    finite = np.isfinite(needle)
+    assert finite.mean() > 0.8
+    assert np.abs(needle - thin_layer)[finite].max() <= 1e-4 * np.abs(thin_layer).max()
 
 
 def test_a_host_beyond_that_range_gives_no_finite_number():
