@@ -80,6 +80,28 @@ def test_group_delays_are_the_differentiated_phase(stack):
         check_derivative(lambda w: read(with_delays(detuned(w)), gd), 0, read(props, gdd), 0.1)
 
 
+def test_group_delays_are_right_or_not_finite_until_the_matrix_overflows():
+    # So much metal hides each side from the other: the delays in reflection, and the derivatives
+    # by the top layer, stay as they are, and the delay of t grows in step with the metal.
+    def delays(metal):
+        props = with_delays(THICK_METAL.but(thicknesses=(90.0, metal, 70.0)), derivatives=True)
+        rows = [read(props, code) for code in (Code.GDR, Code.GDDR, Code.GDBR, Code.GDDBR)]
+        for code in Code.GDT, Code.GDR, Code.GDDT, Code.GDDR:
+            rows.append(props.get_spectral_deriv(code)[-props.n_points :])
+        return np.array([read(props, Code.GDT), read(props, Code.GDDT), *rows])
+
+    first = delays(4000.0)
+    growth = delays(4001.0)[0] - first[0]
+    scale = np.abs(first).max(axis=1, keepdims=True)
+    finite = []
+    for metal in np.arange(7900.0, 9400.0, 12.0):
+        values, expected = delays(metal), first.copy()
+        expected[0] += growth * (metal - 4000)
+        finite.append(np.isfinite(values))
+        assert np.all((np.abs(values - expected) <= 1e-6 * scale) | ~finite[-1]), metal
+    assert np.all(finite[0]) and not np.any(finite[-1])
+
+
 def test_layer_index_derivatives(stack):
     props = stack.computed()
     props.forward_ri_deriv()
