@@ -105,6 +105,23 @@ def test_other_errors_pass_unchanged(props):
         construct(wavelengths=np.ones(10)[::2])
 
 
+def test_codes_and_signed_integers_are_read_as_a_32_bit_long(props):
+    evaluator = PyMeritEvaluator(5, 0)
+    for value in (2**31, -(2**31) - 1, 2**40):
+        calls = [
+            lambda: construct(pol=value),
+            lambda: props.rolling_forward(value, False),
+            lambda: color.cmf_x_bar(value),
+            lambda: evaluator.compute_merit({value: np.ones(5)}, np.zeros(0)),
+        ]
+        for call in calls:
+            with pytest.raises(OverflowError, match="^Python int too large to convert to C long$"):
+                call()
+    assert evaluator.compute_merit({-(2**31): np.ones(5), 2**31 - 1: np.ones(5)}, np.zeros(0)) == 0
+    with pytest.raises(OverflowError, match=OUT_OF_RANGE):
+        color.cmf_x_bar(2**31 - 1)
+
+
 def test_a_flag_is_a_boolean_and_nothing_else(props):
     props.forward(np.True_)
     assert props.get_spectral_deriv(Code.Refl).any()
@@ -156,6 +173,9 @@ def test_an_object_cannot_change_under_a_call(props):
         props.set_layer_thickness(writer, 1.0)
     with pytest.raises(RuntimeError, match="^Already mutably borrowed$"):
         props.set_layer_thickness(reader, 1.0)
+    # The object is taken before the value is looked at, by the setter too.
+    with pytest.raises(RuntimeError, match="^Already borrowed$"):
+        props.get_m_right(Meddler(lambda: setattr(props, "thicknesses", None)))
     with raises_fault("^layer index out of bounds$"):
         props.set_layer_thickness(7, 1.0)
     props.set_layer_thickness(1, 1.0)

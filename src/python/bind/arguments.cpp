@@ -50,7 +50,13 @@ std::uint64_t as_unsigned(PyObject* object) {
   return checked(PyLong_AsUnsignedLongLong(Object::returned(PyNumber_Index(object)).get()));
 }
 
-long as_long(PyObject* object) { return checked(PyLong_AsLong(object)); }
+std::int32_t as_long(PyObject* object) {
+  const long value = checked(PyLong_AsLong(object));
+  if (!std::in_range<std::int32_t>(value)) {
+    raise(PyExc_OverflowError, "Python int too large to convert to C long");
+  }
+  return static_cast<std::int32_t>(value);
+}
 
 void require_sequence(PyObject* object) {
   if (PyUnicode_Check(object) || !PySequence_Check(object)) {

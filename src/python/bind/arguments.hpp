@@ -68,7 +68,10 @@ class Argument<bool> : public ValueArgument<bool> {
 bool is_bool(PyObject* object);
 
 std::uint64_t as_unsigned(PyObject* object);
-long as_long(PyObject* object);
+
+/// Reads a C long of 32 bits, the width that it has on Windows, so that a value fails in the same
+/// way on every platform: beyond it with the interpreter's own `OverflowError`.
+std::int32_t as_long(PyObject* object);
 
 /// Anything with `__index__`; `OverflowError` outside the range of `Integer`.
 template <std::integral Integer>

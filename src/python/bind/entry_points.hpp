@@ -49,8 +49,9 @@ class EntryPoints {
   static int set(PyObject* self, PyObject* value, void*) {
     const auto assign = [&] {
       if (!value) raise(PyExc_AttributeError, "can't delete attribute");
+      const Borrow<Self> borrow(self);
       Converted converted = convert_all({value});
-      run(converted, *Borrow<Self>(self));
+      run(converted, *borrow);
       return 0;
     };
     return guarded(assign, -1);
