@@ -110,18 +110,22 @@ Gradient polygon_gradient(const ColorTarget& target, const Polygon& polygon, con
 
 Deviation color_deviation(const ColorTarget& target, const Polygon* polygon, const XyzTriple& xyz) {
   if (target.qualifier == ColorQualifier::R) {
-    const double residual = polygon ? polygon_residual(target, *polygon, xyz) : 0;
-    return {
-        .residual = residual, .slope = 1, .pull = std::abs(residual) < on_centroid ? 0 : residual};
+    return {.residual = polygon ? polygon_residual(target, *polygon, xyz) : 0, .slope = 1};
   }
   const std::optional<double> missed = coordinate_miss(target, xyz);
   return {.residual = missed ? *missed / target.tolerance : 0, .slope = 1};
 }
 
 std::optional<Gradient> color_residual_gradient(const ColorTarget& target, const Polygon* polygon,
-                                                const XyzTriple& xyz) {
+                                                const XyzTriple& xyz,
+                                                Differentiated differentiated) {
   if (target.qualifier == ColorQualifier::R) {
-    return polygon ? std::optional(polygon_gradient(target, *polygon, xyz)) : std::nullopt;
+    if (!polygon) return std::nullopt;
+    if (differentiated == Differentiated::squares &&
+        std::abs(polygon_residual(target, *polygon, xyz)) < on_centroid) {
+      return std::nullopt;
+    }
+    return polygon_gradient(target, *polygon, xyz);
   }
   if (!coordinate_miss(target, xyz)) return std::nullopt;
   Gradient gradient = coordinate_gradient(target, xyz);

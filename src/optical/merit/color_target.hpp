@@ -15,9 +15,11 @@ namespace quarzen::optical {
 Deviation color_deviation(const ColorTarget& target, const Polygon* polygon,
                           const color::XyzTriple& xyz);
 
-/// The derivatives of the residual with respect to X, Y and Z; nothing where there is no miss.
+/// The derivatives of the residual with respect to X, Y and Z; nothing where there is no miss. For
+/// `squares`, nothing either on the centroid of a polygon, where the distance has no direction.
 std::optional<color::Gradient> color_residual_gradient(const ColorTarget& target,
                                                        const Polygon* polygon,
-                                                       const color::XyzTriple& xyz);
+                                                       const color::XyzTriple& xyz,
+                                                       Differentiated differentiated);
 
 }  // namespace quarzen::optical

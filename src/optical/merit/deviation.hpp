@@ -7,6 +7,10 @@
 
 namespace quarzen::optical {
 
+/// What is differentiated: each residual, or the squares of the residuals, which have no slope
+/// where a residual is zero.
+enum class Differentiated { residuals, squares };
+
 struct Deviation {
   double residual = 0;             ///< The miss in units of the tolerance.
   double slope = 0;                ///< The derivative of the residual with respect to the value.

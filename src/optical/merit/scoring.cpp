@@ -114,8 +114,9 @@ double sum_of_squares(const MeritEvaluator& evaluator, TargetKind kind, const De
 
 /// Calls `use(deviations, derivatives)` if the term depends on any parameter.
 template <class Term, class Use>
-void linearize(const Term& term, const SpectraTable& derivs, std::size_t n_params, const Use& use) {
-  const auto& source = term.derivatives(derivs, n_params);
+void linearize(const Term& term, Differentiated differentiated, const SpectraTable& derivs,
+               std::size_t n_params, const Use& use) {
+  const auto& source = term.derivatives(derivs, n_params, differentiated);
   const DerivativeRows derivatives(source);
   if (derivatives.n_rows() > 0) use(term.deviations().value(), derivatives);
 }
@@ -142,13 +143,14 @@ std::vector<double> gradient_of(const MeritEvaluator& evaluator, std::span<const
     if (!counts_in_merit(evaluator, kind)) continue;
     for_each_term(evaluator, kind, design, [&](const auto& term, Share share) {
       const double factor = 2 * kind_weight(evaluator, kind) * share.weight;
-      linearize(term, derivs, n_params, [&](const auto& deviations, const DerivativeRows& rows) {
+      const auto add = [&](const auto& deviations, const DerivativeRows& rows) {
         pulls.resize(deviations.size());
         for (std::size_t i = 0; i < pulls.size(); ++i) pulls[i] = deviations[i].pull;
         for (std::size_t k = 0; k < rows.n_rows(); ++k) {
           gradient[k] += factor * weighted_sum(pulls, rows[k]);
         }
-      });
+      };
+      linearize(term, Differentiated::squares, derivs, n_params, add);
     });
   }
   return gradient;
@@ -214,10 +216,11 @@ std::vector<double> compute_jacobian(const MeritEvaluator& evaluator, const Desi
   const std::size_t n_params = parameter_count(evaluator, derivs);
   std::vector<double> jacobian(checked_product(evaluator.n_residuals(), n_params));
   for_each_block(evaluator, design, [&](const auto& term, RowBlock block) {
-    linearize(term, derivs, n_params, [&](const auto& deviations, const DerivativeRows& rows) {
+    const auto write = [&](const auto& deviations, const DerivativeRows& rows) {
       write_jacobian_rows(deviations, rows, block.scale, n_params,
                           &jacobian[block.first_row * n_params]);
-    });
+    };
+    linearize(term, Differentiated::residuals, derivs, n_params, write);
   });
   return jacobian;
 }

@@ -53,8 +53,8 @@ std::optional<PointDeviations> ConventionalTerm::deviations() const {
   return PointDeviations(target, *spectrum);
 }
 
-DerivativeRows ConventionalTerm::derivatives(const SpectraTable& derivs,
-                                             std::size_t n_params) const {
+DerivativeRows ConventionalTerm::derivatives(const SpectraTable& derivs, std::size_t n_params,
+                                             Differentiated) const {
   const std::optional<DerivativeRows> rows = spectrum_derivatives(*this, derivs);
   if (!rows) return {};
   require_at_least(spectrum->size(), n_points(target));
@@ -67,8 +67,8 @@ std::optional<SingleDeviation> IntegralTerm::deviations() const {
   return single_deviation(weighted_sum(target.weights, *spectrum), target);
 }
 
-std::vector<double> IntegralTerm::derivatives(const SpectraTable& derivs,
-                                              std::size_t n_params) const {
+std::vector<double> IntegralTerm::derivatives(const SpectraTable& derivs, std::size_t n_params,
+                                              Differentiated) const {
   const std::optional<DerivativeRows> rows = spectrum_derivatives(*this, derivs);
   if (!rows) return {};
   require_at_least(n_params, rows->n_rows());
@@ -80,12 +80,14 @@ std::optional<SingleDeviation> ColorTerm::deviations() const {
   return SingleDeviation{color_deviation(target, polygon, tristimulus(target, *spectrum))};
 }
 
-std::vector<double> ColorTerm::derivatives(const SpectraTable& derivs, std::size_t n_params) const {
+std::vector<double> ColorTerm::derivatives(const SpectraTable& derivs, std::size_t n_params,
+                                           Differentiated differentiated) const {
   const std::optional<DerivativeRows> rows = spectrum_derivatives(*this, derivs);
   if (!rows) return {};
-  const auto gradient = color_residual_gradient(target, polygon, tristimulus(target, *spectrum));
-  require_at_least(rows->n_rows(), n_params);
+  const color::XyzTriple xyz = tristimulus(target, *spectrum);
+  const auto gradient = color_residual_gradient(target, polygon, xyz, differentiated);
   if (!gradient) return {};
+  require_at_least(rows->n_rows(), n_params);
 
   // Going from X, Y and Z back to the points first takes one pass over the derivatives, not three.
   const auto [by_x, by_y, by_z] = *gradient;
@@ -99,8 +101,8 @@ std::optional<SingleDeviation> StressTerm::deviations() const {
   return single_deviation(weighted_sum(target.layer_factors, thicknesses), target);
 }
 
-const std::vector<double>& StressTerm::derivatives(const SpectraTable&,
-                                                   std::size_t n_params) const {
+const std::vector<double>& StressTerm::derivatives(const SpectraTable&, std::size_t n_params,
+                                                   Differentiated) const {
   require_at_least(n_params, target.layer_factors.size());
   return target.layer_factors;
 }

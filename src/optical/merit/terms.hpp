@@ -4,7 +4,8 @@
 //
 //   deviations()      how far each of the target's values is off; nothing without a spectrum
 //   derivatives(...)  how those values change with each of at most `n_params` parameters; no rows
-//                     unless `derivs` and the design both have the target's code
+//                     unless `derivs` and the design both have the target's code, nor where the
+//                     differentiated quantity has no slope
 //
 // Both check every length that they rely on. A term refers to its target and to the design.
 #pragma once
@@ -47,7 +48,8 @@ struct ConventionalTerm {
   const Strided<double>* spectrum;  ///< Null if absent, here and below.
 
   std::optional<PointDeviations> deviations() const;
-  DerivativeRows derivatives(const SpectraTable& derivs, std::size_t n_params) const;
+  DerivativeRows derivatives(const SpectraTable& derivs, std::size_t n_params,
+                             Differentiated differentiated) const;
 };
 
 struct IntegralTerm {
@@ -55,7 +57,8 @@ struct IntegralTerm {
   const Strided<double>* spectrum;
 
   std::optional<SingleDeviation> deviations() const;
-  std::vector<double> derivatives(const SpectraTable& derivs, std::size_t n_params) const;
+  std::vector<double> derivatives(const SpectraTable& derivs, std::size_t n_params,
+                                  Differentiated differentiated) const;
 };
 
 struct ColorTerm {
@@ -65,7 +68,8 @@ struct ColorTerm {
 
   /// Without a spectrum the residual is zero rather than missing.
   std::optional<SingleDeviation> deviations() const;
-  std::vector<double> derivatives(const SpectraTable& derivs, std::size_t n_params) const;
+  std::vector<double> derivatives(const SpectraTable& derivs, std::size_t n_params,
+                                  Differentiated differentiated) const;
 };
 
 /// Needs neither a spectrum nor its derivatives.
@@ -74,7 +78,8 @@ struct StressTerm {
   std::span<const double> thicknesses;
 
   std::optional<SingleDeviation> deviations() const;
-  const std::vector<double>& derivatives(const SpectraTable&, std::size_t n_params) const;
+  const std::vector<double>& derivatives(const SpectraTable&, std::size_t n_params,
+                                         Differentiated) const;
 };
 
 /// The length of the spectrum that a target was made for, and so of a row of its derivatives.

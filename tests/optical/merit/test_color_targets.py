@@ -8,7 +8,7 @@ from skimage.color import xyz2lab, xyz2luv
 from faults import raises_fault
 from optical.merit.samples import ANCHORED, BLANK, CHROMATICITIES, CHSUV, COLOR_ABOVE, COLOR_BELOW
 from optical.merit.samples import HUNTER, LAB, LCHAB, LUV, NO_LAYERS, REGION, TRISTIMULUS, YUV1960
-from optical.merit.samples import YUV1976, Evaluator, T, check_all_derivatives, reals
+from optical.merit.samples import YUV1976, Evaluator, R, T, check_all_derivatives, reals
 
 IDENTITY = np.eye(3).ravel()
 SQUARE = [(0, 0), (1, 0), (1, 1), (0, 1)]
@@ -137,3 +137,23 @@ def test_a_spectrum_must_fit_the_weights_or_be_empty():
         score((1, 2, 3, 4), TRISTIMULUS, 0)
     with raises_fault("left: 2, right: 3"):
         score((1, 2), TRISTIMULUS, 0)
+
+
+def test_a_colour_target_without_slope_reads_none_of_its_derivatives():
+    # One met on its side, and one on the centroid of its polygon, beside a conventional target
+    # whose gradient is (2/3)(1 + 2 + 3) for each of the two parameters.
+    evaluator = Evaluator().conventional([0, 0, 0], code=R)
+    evaluator.color(TRISTIMULUS, 1, -1, qualifier=COLOR_ABOVE, weights=IDENTITY)
+    evaluator.color(TRISTIMULUS, 0, qualifier=REGION, weights=IDENTITY)
+    evaluator.add_color_polygon(1, [(0, 0), (2, 0), (2, 1), (0, 1)])
+    spectra = {R: reals(1, 2, 3), T: reals(1, 0.5, 0)}
+    for rows in (2, 1):
+        derivs = {R: np.ones(6), T: np.full(3 * rows, np.nan)}
+        assert_array_equal(evaluator.compute_gradient(spectra, derivs, NO_LAYERS), [4, 4])
+        assert_array_equal(evaluator.compute_needle_sensitivity(spectra, derivs, 2), [4, 4])
+    # The Jacobian differentiates the distance even there.
+    derivs = {R: np.ones(6), T: np.full(6, np.nan)}
+    jacobian = evaluator.compute_jacobian(spectra, derivs, NO_LAYERS).reshape(5, 2)
+    assert_array_equal(jacobian[3:], [[0, 0], [np.nan, np.nan]])
+    with raises_fault("^index out of bounds: the len is 1 but the index is 1$"):
+        evaluator.compute_jacobian(spectra, {R: np.ones(6), T: np.full(3, np.nan)}, NO_LAYERS)
