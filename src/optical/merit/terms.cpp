@@ -54,9 +54,11 @@ std::optional<PointDeviations> ConventionalTerm::deviations() const {
 }
 
 DerivativeRows ConventionalTerm::derivatives(const SpectraTable& derivs, std::size_t n_params,
-                                             Differentiated) const {
+                                             Differentiated differentiated) const {
   const std::optional<DerivativeRows> rows = spectrum_derivatives(*this, derivs);
   if (!rows) return {};
+  // The gradient takes every point's miss before it looks for rows; the Jacobian only to fill them.
+  if (differentiated == Differentiated::residuals && rows->n_rows() == 0) return {};
   require_at_least(spectrum->size(), n_points(target));
   require_at_least(n_params, rows->n_rows());
   return *rows;

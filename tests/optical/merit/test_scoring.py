@@ -152,8 +152,18 @@ def test_an_array_with_fewer_rows_serves_the_leading_parameters():
 def test_only_the_merit_accepts_a_short_spectrum():
     evaluator, spectra = Evaluator().conventional([0, 0, 0]), {T: reals(3, 3)}
     assert evaluator.compute_merit(spectra, NO_LAYERS) == pytest.approx(np.sqrt(6))
-    with raises_fault("^index out of bounds: the len is 2 but the index is 2$"):
+    short = "^index out of bounds: the len is 2 but the index is 2$"
+    with raises_fault(short):
         evaluator.compute_residuals(spectra, NO_LAYERS)
+
+    # Without a whole row of derivatives the Jacobian reads no point of the spectrum, the gradient
+    # all of them.
+    evaluator = Evaluator().conventional([0], code=R).conventional([0, 0, 0])
+    spectra, derivs = {R: reals(1), T: reals(3, 3)}, {R: reals(1, 1), T: reals(1, 1)}
+    jacobian = evaluator.compute_jacobian(spectra, derivs, NO_LAYERS)
+    assert_allclose(jacobian, [np.sqrt(2)] * 2 + [0] * 6)
+    with raises_fault(short):
+        evaluator.compute_gradient(spectra, derivs, NO_LAYERS)
 
 
 @pytest.mark.parametrize("method", ["compute_gradient", "compute_jacobian"])
