@@ -130,3 +130,11 @@ def test_only_the_leading_elements_of_a_contiguous_array_are_read():
             color.xyz_to_cielab(xyz, xy)
     with pytest.raises(TypeError, match="^argument 'illuminant_xy'"):
         color.xyz_to_cielab(WHITE[::-1], list(XY))
+
+
+@pytest.mark.parametrize("convert", [color.xyz_to_hunterlab] + [space[1] for space in SPACES[:5]])
+def test_both_arrays_are_found_contiguous_before_either_is_found_short(convert):
+    with raises_fault("not contiguous"):
+        convert(WHITE[:2], np.tile(REF, 2)[::2])
+    with raises_fault("the len is 2 but"):
+        convert(WHITE[:2], REF[:1])

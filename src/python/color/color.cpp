@@ -2,6 +2,8 @@
 #include "python/interface.hpp"
 
 #include <functional>
+#include <tuple>
+#include <utility>
 
 #include "color/blackbody.hpp"
 #include "color/contours.hpp"
@@ -52,6 +54,13 @@ Viewing viewing_from(const Vector& illuminant, const Vector& cmf_x, const Vector
           cmf_x.values_or_fault("cmf_x must be contiguous: NotContiguousError"),
           cmf_y.values_or_fault("cmf_y must be contiguous: NotContiguousError"),
           cmf_z.values_or_fault("cmf_z must be contiguous: NotContiguousError"), wavelength_step};
+}
+
+/// The first three elements of each of two arrays. Both were found contiguous before either
+/// length is tested, `first` first.
+std::pair<Triple, Triple> leading_triples(Reals first, Reals second) {
+  const Triple head = leading<3>(first);
+  return {head, leading<3>(second)};
 }
 
 // Three families of functions share their parameters, and so their declaration.
@@ -228,7 +237,10 @@ void declare_uniform_spaces(Module& module) {
 void declare_other_spaces(Module& module) {
   module.def(
       "xyz_to_hunterlab", {"xyz", "xyz_n"},
-      [](Color xyz, Color white) { return xyz_to_hunterlab(xyz, white); }, doc::xyz_to_hunterlab);
+      [](Block xyz, Block white) {
+        return std::apply(xyz_to_hunterlab, leading_triples(xyz, white));
+      },
+      doc::xyz_to_hunterlab);
 
   module.def(
       "xyz_to_chromaticities", {"xyz"}, [](Color xyz) { return xyz_to_chromaticities(xyz); },
@@ -361,7 +373,9 @@ void declare_contours(Module& module) {
 void declare_jacobians(Module& module) {
   module.def(
       "dxyz_to_cielab_with_ref", {"xyz", "xyz_ref"},
-      [](Color xyz, Color white) { return jacobian_cielab(xyz, white); },
+      [](Block xyz, Block white) {
+        return std::apply(jacobian_cielab, leading_triples(xyz, white));
+      },
       doc::dxyz_to_cielab_with_ref);
 
   module.def(
@@ -371,12 +385,16 @@ void declare_jacobians(Module& module) {
 
   module.def(
       "dxyz_to_cieluv_with_ref", {"xyz", "xyz_ref"},
-      [](Color xyz, Color white) { return jacobian_cieluv(xyz, white); },
+      [](Block xyz, Block white) {
+        return std::apply(jacobian_cieluv, leading_triples(xyz, white));
+      },
       doc::dxyz_to_cieluv_with_ref);
 
   module.def(
       "dxyz_to_hunterlab", {"xyz", "xyz_n"},
-      [](Color xyz, Color white) { return jacobian_hunterlab(xyz, white); },
+      [](Block xyz, Block white) {
+        return std::apply(jacobian_hunterlab, leading_triples(xyz, white));
+      },
       doc::dxyz_to_hunterlab);
 
   module.def(
@@ -408,12 +426,16 @@ void declare_jacobians(Module& module) {
 
   module.def(
       "dxyz_to_cielchab_with_ref", {"xyz", "xyz_ref"},
-      [](Color xyz, Color white) { return jacobian_cielchab(xyz, white); },
+      [](Block xyz, Block white) {
+        return std::apply(jacobian_cielchab, leading_triples(xyz, white));
+      },
       doc::dxyz_to_cielchab_with_ref);
 
   module.def(
       "dxyz_to_ciechsuv_with_ref", {"xyz", "xyz_ref"},
-      [](Color xyz, Color white) { return jacobian_ciechsuv(xyz, white); },
+      [](Block xyz, Block white) {
+        return std::apply(jacobian_ciechsuv, leading_triples(xyz, white));
+      },
       doc::dxyz_to_ciechsuv_with_ref);
 }
 
