@@ -57,6 +57,25 @@ def test_differences_against_scikit_image(ours, theirs):
     assert np.isnan(ours(ORANGE, np.array([50, np.nan, 0])))
 
 
+@pytest.mark.parametrize("hue", [164, 345])
+def test_cmc_weights_at_the_ends_of_their_ranges(hue):
+    # A hue at either end of 164° to 345° takes that range's term; at equal chroma only it counts.
+    C, turn, T = 20, 1e-3, 0.56 + abs(0.2 * np.cos(np.radians(hue + 168)))
+    reference, sample = (
+        np.array([50, C * np.cos(np.radians(h)), C * np.sin(np.radians(h))])
+        for h in (hue, hue + turn)
+    )
+    assert color.lab_to_lchab(reference)[2] == hue
+    S_C = 0.0638 * C / (1 + 0.0131 * C) + 0.638
+    F = np.sqrt(C**4 / (C**4 + 1900))
+    expected = 2 * C * np.sin(np.radians(turn) / 2) / (S_C * (F * T + 1 - F))
+    assert color.delta_e_cmc(reference, sample) == pytest.approx(expected, 1e-6)
+    # Below a lightness of 16 the lightness weight is constant.
+    for L, S_L in (16, 0.040975 * 16 / (1 + 0.01765 * 16)), (15.5, 0.511):
+        darker = color.delta_e_cmc(np.array([L, 0.0, 0]), np.array([L - 1, 0.0, 0]))
+        assert darker == pytest.approx(1 / (2 * S_L), 1e-14)
+
+
 @pytest.mark.parametrize("formula", [CIE76, CIE94, TEXTILES, CMC, CIE2000])
 @pytest.mark.parametrize(
     "reference", [ORANGE, [10, -40, -25], [50, 0, 0], [50, 0.3, -0.2], [50, 0, 1.4], [50, 2.3, 0]]
