@@ -38,6 +38,11 @@ TYPED_TEST(Numbers, SineAndCosineAreRightInEveryQuadrant) {
 
 // With a fused reduction single precision keeps the quadrant up to the largest real phase used.
 TEST(Numbers, SinglePrecisionVectorsKeepTheQuadrantUpToTenMillion) {
+  // (1 + 2^-11) - (1 + 2^-12)² is -2^-24 in one rounding, and 0 in two.
+  const auto near_one = constant<Lanes<float>>(1 + 0x1p-12);
+  if (last(neg_mul_add(near_one, near_one, constant<Lanes<float>>(1 + 0x1p-11))) == 0) {
+    GTEST_SKIP() << "the vectors do not fuse a product into a sum here";
+  }
   for (double size = 1e5; size < 1e7; size *= 1.0007) {
     for (const Lanes<float> x : {constant<Lanes<float>>(size), constant<Lanes<float>>(-size)}) {
       const auto [sin, cos] = sin_cos(x);
