@@ -96,9 +96,9 @@ void sweep_thicknesses(const Stack<Table>& stack, Share share, OnTotal on_total,
     const Sweep sweep(n_layers, fill, n_blocks, &scratch[n_layers * n_blocks]);
     for (std::size_t k = 0; k < n_blocks; ++k) on_total(k, tile[k], sweep.total()[k]);
     sweep.descend([&](std::size_t j, const typename Sweep::Layer& layer) {
-      for (std::size_t k = 0; k < n_blocks; ++k) {
+      return [&, j, layer](std::size_t k) {
         on_layer(k, tile[k], j, layer.matrix[k], layer.total_change(k, derivatives(j)[k]));
-      }
+      };
     });
   });
 }

@@ -58,15 +58,19 @@ class Sweep {
     }
   };
 
-  /// The pass down: calls `visit(j, layer)` from the top layer to layer 0.
+  /// The pass down, from the top layer to layer 0: `visit(j, layer)` returns the work `at(k)` for
+  /// each place k of the row, which is done while the products above are at hand.
   template <class Visit>
   [[gnu::flatten]] void descend(Visit visit) const {
     const std::span<Matrix> above = row(2 * n_layers_ + 1);
     std::ranges::fill(above, Matrix::identity());
     for (std::size_t j = n_layers_; j-- > 0;) {
       const Layer layer{above, row(2 * j + 1), row(2 * j), row(2 * j + 2)};
-      visit(j, layer);
-      for (std::size_t k = 0; k < row_length_; ++k) above[k] = above[k] * layer.matrix[k];
+      const auto at = visit(j, layer);
+      for (std::size_t k = 0; k < row_length_; ++k) {
+        at(k);
+        above[k] = above[k] * layer.matrix[k];
+      }
     }
   }
 

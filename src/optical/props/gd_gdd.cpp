@@ -147,8 +147,8 @@ void compute_gd_gdd_with_derivs(KoraProps& props, const Stack<Number>& stack) {
     const auto sweep = space.ascend(tile, jets_of(stack));
     const auto phases = write_delays(props, tile, sweep.total());
     sweep.descend([&](std::size_t j, const auto& around) {
-      const auto films = stack.films(j);
-      for (std::size_t k = 0, b = tile.first; k < tile.size; ++k, ++b) {
+      return [&, j, around, films = stack.films(j)](std::size_t k) {
+        const std::size_t b = tile.first + k;
         const auto change = around.total_change(
             k, layer_jet_derivative(around.matrix[k].value, films[b], stack.layers[j].thickness,
                                     spec.waves[b].k0));
@@ -156,7 +156,7 @@ void compute_gd_gdd_with_derivs(KoraProps& props, const Stack<Number>& stack) {
         write(PhaseSlopes{} - den, spec.grid, j, b, props.delay_derivs_t);
         write(phases[k].reflected.slopes_change(change) - den, spec.grid, j, b,
               props.delay_derivs_r);
-      }
+      };
     });
   });
 }

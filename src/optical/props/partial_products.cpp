@@ -20,10 +20,11 @@ void store_products(KoraProps& props, const Stack<Number>& stack) {
   const SweepSpace<kernel::Mat2<Number>> space(stack.size());
   grid.for_each_tile([&](Tile tile) {
     space.ascend(tile, stack).descend([&](std::size_t j, const auto& around) {
-      for (std::size_t k = 0, i = j * grid.n_blocks() + tile.first; k < tile.size; ++k, ++i) {
+      return [&, j, around](std::size_t k) {
+        const std::size_t i = j * grid.n_blocks() + tile.first + k;
         stored.m_left[i] = to_complex(around.above[k]);
         if (j > 0) stored.m_right[i] = to_complex(around.below[k]);
-      }
+      };
     });
   });
   props.partial_products = std::move(stored);

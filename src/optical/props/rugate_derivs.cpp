@@ -22,10 +22,11 @@ AmplitudeDerivs slice_amplitude_derivs(const KoraProps& props, const Layer& laye
     const auto sweep = space.ascend(
         tile, [&](std::size_t slice, Tile, SimdMatrix4* out) { slices.matrices(slice, out); });
     sweep.descend([&](std::size_t slice, const auto& around) {
-      for (std::size_t k = 0, i = slice * grid.n_blocks() + tile.first; k < tile.size; ++k, ++i) {
+      return [&, slice, around](std::size_t k) {
         const SimdMatrix4 dm = slices.fraction_derivative(slice, k, around.matrix[k]);
-        derivs.set(i, gradients[k], around.total_change(k, dm));
-      }
+        derivs.set(slice * grid.n_blocks() + tile.first + k, gradients[k],
+                   around.total_change(k, dm));
+      };
     });
   });
   return derivs;

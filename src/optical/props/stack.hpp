@@ -83,10 +83,11 @@ struct Stack {
       const std::size_t row = j * spec.grid.n_blocks();
       // A tile's share of a row is too short for the processor to foresee the next one.
       const std::size_t next_row = j > 0 ? row - spec.grid.n_blocks() : row;
-      for (std::size_t k = 0, b = tile.first; k < tile.size; ++k, ++b) {
+      return [&, media, row, next_row, around](std::size_t k) {
+        const std::size_t b = tile.first + k;
         out.prefetch(next_row + b);
         out.set(row + b, gradients[k], around.above[k] * derivative(layer, b, media[b], around, k));
-      }
+      };
     });
   }
 };
