@@ -25,7 +25,7 @@ void forward_with_derivatives(KoraProps& props, const Stack<Number>& stack) {
     return thickness_derivative(around.grown[k], film, spec.waves[b]);
   };
   const SweepSpace<kernel::Mat2<Number>> space(stack.size());
-  props.thickness_derivs.resize(stack.size(), spec.grid);
+  props.thickness_derivs.resize<Number>(stack.size(), spec.grid);
   spec.grid.for_each_tile([&](Tile tile) {
     const auto sweep = space.ascend(tile, stack);
     set_totals(props, tile, sweep.total());

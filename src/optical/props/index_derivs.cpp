@@ -18,7 +18,7 @@ void differentiate_by_index(KoraProps& props, const Stack<Number>& stack) {
            around.below[k];
   };
   const SweepSpace<kernel::Mat2<Number>> space(stack.size());
-  props.ri_derivs.resize(stack.size(), spec.grid);
+  props.ri_derivs.resize<Number>(stack.size(), spec.grid);
   spec.grid.for_each_tile([&](Tile tile) {
     stack.differentiate(props, tile, space.ascend(tile, stack), by_index, props.ri_derivs);
   });
@@ -30,7 +30,7 @@ SimdComplex4 substrate_slope(const KoraProps& props, Beam beam, std::size_t b) {
     return -substrate_slope(props, Beam::transmitted, b) -
            substrate_slope(props, Beam::reflected, b);
   }
-  const auto& [dt, dtau, dbtau] = props.substrate_ri_derivs;
+  const auto& [dt, dtau, dbtau, dm, gradients] = props.substrate_ri_derivs;
   const auto& derivs = choose(beam, dt, dtau, dbtau);
   require_index(b, derivs.size());
   const SimdComplex4 slope = amplitude_weight(props, Quantity::power, beam, b) * derivs[b];
@@ -57,8 +57,8 @@ IndexDerivs get_spectral_ri_deriv(const KoraProps& props, SpectralChar code) {
 
 void forward_substrate_ri_deriv(KoraProps& props) {
   const Spec& spec = props.spec;
-  auto& [dt, dtau, dbtau] = props.substrate_ri_derivs;
-  props.substrate_ri_derivs.resize(1, spec.grid);
+  auto& [dt, dtau, dbtau, dm, gradients] = props.substrate_ri_derivs;
+  props.substrate_ri_derivs.resize<SimdComplex4>(1, spec.grid);
   for (std::size_t b = 0; b < spec.grid.n_blocks(); ++b) {
     const auto& [t, bt, tau, btau] = props.amplitudes[b];
     const SimdComplex4 ambient = spec.media[b].ambient;

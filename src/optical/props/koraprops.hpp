@@ -14,28 +14,36 @@ using M22 = std::vector<SimdMatrix4>;
 /// An `M22` per layer, one after another.
 using M22Stack = std::vector<SimdMatrix4>;
 
-/// The derivatives of the amplitudes by a list of parameters: a row of blocks for each.
+/// The derivatives of the amplitudes by a list of parameters: a row of blocks for each. Those of a
+/// lossless stack are kept as derivatives of its total matrix, beside the gradient of every block:
+/// that takes a third less room, and a read-out works out only the amplitude that it needs.
 struct AmplitudeDerivs {
-  std::vector<SimdComplex4> dt, dtau, dbtau;
+  std::vector<SimdComplex4> dt, dtau, dbtau;  ///< Empty where `dm` is not.
+  std::vector<kernel::Mat2<SimdReal4>> dm;
+  std::vector<kernel::AmplitudeGradient<SimdReal4>> gradients;  ///< Of the blocks, beside `dm`.
 
-  /// Entries that remain keep their values.
+  /// Rows of `dm` if `Number` is real, else of the amplitudes. Entries of that kind that remain
+  /// keep their values; those of the other kind go.
+  template <class Number>
   void resize(std::size_t n_rows, const Grid& grid) {
-    for (auto* derivs : {&dt, &dtau, &dbtau}) {
-      derivs->resize(checked_product(n_rows, grid.n_blocks()));
-    }
+    const std::size_t size = checked_product(n_rows, grid.n_blocks());
+    const bool of_matrix = kernel::Real<Number>;
+    for (auto* derivs : {&dt, &dtau, &dbtau}) of_matrix ? derivs->clear() : derivs->resize(size);
+    of_matrix ? dm.resize(size) : dm.clear();
+    of_matrix ? gradients.resize(grid.n_blocks()) : gradients.clear();
   }
 
-  /// Announces that entry `index` is about to be set.
+  /// Announces that entry `index` of the amplitudes is about to be set.
   void prefetch(std::size_t index) const {
     for (const auto* derivs : {&dt, &dtau, &dbtau}) __builtin_prefetch(&(*derivs)[index], 1);
   }
 
-  /// Sets entry `index` from `dm`, the derivative of the total matrix.
+  /// Sets entry `index` of the amplitudes from `dm`, the derivative of the total matrix.
   void set(std::size_t index, const kernel::AmplitudeGradient<SimdReal4>& gradient,
-           const auto& dm) {
-    dt[index] = gradient.dt(dm);
-    dtau[index] = gradient.dtau(dm);
-    dbtau[index] = gradient.dbtau(dm);
+           const auto& change) {
+    dt[index] = gradient.dt(change);
+    dtau[index] = gradient.dtau(change);
+    dbtau[index] = gradient.dbtau(change);
   }
 };
 

@@ -123,7 +123,7 @@ void rolling_forward(KoraProps& props, std::int32_t layer, bool calc_derivatives
   const Layer added = layer_of(props, top);
   if (calc_derivatives) {
     require(props.rolling_dm.has_value(), "call rolling_forward(-1) first");
-    props.thickness_derivs.resize(props.spec.n_layers(), props.spec.grid);
+    props.thickness_derivs.resize<SimdComplex4>(props.spec.n_layers(), props.spec.grid);
   }
   props.spec.grid.for_each_tile([&](Tile tile) {
     TileArray<SimdMatrix4> matrices, below;

@@ -12,7 +12,7 @@ AmplitudeDerivs slice_amplitude_derivs(const KoraProps& props, const Layer& laye
   const Grid& grid = props.spec.grid;
   const SweepSpace<SimdMatrix4> space(layer.fractions.size());
   AmplitudeDerivs derivs;
-  derivs.resize(layer.fractions.size(), grid);
+  derivs.resize<SimdComplex4>(layer.fractions.size(), grid);
   grid.for_each_tile([&](Tile tile) {
     auto gradients = gradients_of(props, tile);
     for (std::size_t k = 0, b = tile.first; k < tile.size; ++k, ++b) {

@@ -14,31 +14,57 @@ SimdComplex4 power_weight(const KoraProps& props, Beam beam, std::size_t b) {
   return conj(amplitude_of(beam, props.amplitudes[b])) * (2 * flux_ratio);
 }
 
-/// One beam's derivatives over a run of blocks, with the weights that all rows share.
-class Term {
- public:
-  static constexpr std::size_t longest_run = 128;
+/// Few enough blocks for the linear forms of a run to stay in the nearest cache.
+constexpr std::size_t longest_run = 32;
 
+/// One beam's derivatives over a run of blocks, from stored `Entry`s: derivatives of the amplitudes
+/// (complex numbers), or of the total matrix. The weights that all rows share go into a `Form`.
+template <class Entry>
+class Term {
+  static constexpr bool of_matrix = !std::same_as<Entry, SimdComplex4>;
+  using Form = std::conditional_t<of_matrix, SimdMatrix4, SimdComplex4>;
+
+ public:
   Term(const KoraProps& props, Quantity quantity, Beam beam, const AmplitudeDerivs& derivs,
        std::size_t n_rows, Along along, std::size_t first, std::size_t count)
       : n_blocks_(props.spec.grid.n_blocks()) {
-    const auto& stored = choose(beam, derivs.dt, derivs.dtau, derivs.dbtau);
+    const std::vector<Entry>& stored = entries_of(derivs, beam);
     require_at_least(stored.size(), n_rows * n_blocks_);
-    derivs_ = stored.data() + first;
+    entries_ = stored.data() + first;
     for (std::size_t k = 0; k < count; ++k) {
-      const SimdComplex4 w = amplitude_weight(props, quantity, beam, first + k);
-      weights_[k] = along == Along::extinction ? -times_i(w) : w;
+      SimdComplex4 w = amplitude_weight(props, quantity, beam, first + k);
+      if (along == Along::extinction) w = -times_i(w);
+      if constexpr (of_matrix) {
+        const auto& gradient = derivs.gradients[first + k];
+        if (beam == Beam::transmitted) w = w * gradient.t;
+        forms_[k] = scaled(choose(beam, gradient.of_log_t, gradient.of_tau, gradient.of_btau), w);
+      } else {
+        forms_[k] = w;
+      }
     }
   }
 
   SimdReal4 operator()(std::size_t row, std::size_t k) const {
-    return (weights_[k] * derivs_[row * n_blocks_ + k]).re;
+    const Entry& entry = entries_[row * n_blocks_ + k];
+    if constexpr (of_matrix) {
+      return weighted_sum(forms_[k], entry).re;
+    } else {
+      return (forms_[k] * entry).re;
+    }
   }
 
  private:
+  static const std::vector<Entry>& entries_of(const AmplitudeDerivs& derivs, Beam beam) {
+    if constexpr (of_matrix) {
+      return derivs.dm;
+    } else {
+      return choose(beam, derivs.dt, derivs.dtau, derivs.dbtau);
+    }
+  }
+
   std::size_t n_blocks_;
-  const SimdComplex4* derivs_;
-  std::array<SimdComplex4, longest_run> weights_;
+  const Entry* entries_;
+  std::array<Form, longest_run> forms_;
 };
 
 void copy_delay_derivs(const KoraProps& props, SpectralChar code, std::span<double> out) {
@@ -84,24 +110,27 @@ void read_derivatives(const KoraProps& props, SpectralChar code, const Amplitude
   const std::size_t n_rows = out.size() / grid.n_points;
   if (n_rows == 0) return;
 
-  kernel::for_each_run(0, grid.n_blocks(), Term::longest_run, [&](auto first, auto count) {
-    const auto term = [&](Quantity quantity, Beam beam) {
-      return Term(props, quantity, beam, derivs, n_rows, along, first, count);
-    };
-    const auto write = [&](const auto& value_at) {
-      for (std::size_t row = 0; row < n_rows; ++row) {
-        double* values = &out[row * grid.n_points];
-        for (std::size_t k = 0; k < count; ++k) grid.unpack(value_at(row, k), first + k, values);
+  const auto read = [&]<class Entry>(const std::vector<Entry>&) {
+    kernel::for_each_run(0, grid.n_blocks(), longest_run, [&](auto first, auto count) {
+      const auto term = [&](Quantity quantity, Beam beam) {
+        return Term<Entry>(props, quantity, beam, derivs, n_rows, along, first, count);
+      };
+      const auto write = [&](const auto& value_at) {
+        for (std::size_t row = 0; row < n_rows; ++row) {
+          double* values = &out[row * grid.n_points];
+          for (std::size_t k = 0; k < count; ++k) grid.unpack(value_at(row, k), first + k, values);
+        }
+      };
+      if (code == SpectralChar::Absorp) {
+        const Term dt = term(Quantity::power, Beam::transmitted);
+        const Term dr = term(Quantity::power, Beam::reflected);
+        write([&](std::size_t row, std::size_t k) { return -dt(row, k) - dr(row, k); });
+      } else {
+        write(term(quantity_of(code), beam_of(code)));
       }
-    };
-    if (code == SpectralChar::Absorp) {
-      const Term dt = term(Quantity::power, Beam::transmitted);
-      const Term dr = term(Quantity::power, Beam::reflected);
-      write([&](std::size_t row, std::size_t k) { return -dt(row, k) - dr(row, k); });
-    } else {
-      write(term(quantity_of(code), beam_of(code)));
-    }
-  });
+    });
+  };
+  derivs.dm.empty() ? read(derivs.dt) : read(derivs.dm);
 }
 
 void get_spectral_deriv(const KoraProps& props, SpectralChar code, std::span<double> out) {

@@ -70,6 +70,9 @@ struct Stack {
   void differentiate(const KoraProps& props, Tile tile, const kernel::Sweep<Matrix>& sweep,
                      auto derivative, AmplitudeDerivs& out) const {
     const auto gradients = gradients_of(props, tile);
+    if constexpr (kernel::Real<Number>) {
+      std::ranges::copy_n(gradients.begin(), tile.size, &out.gradients[tile.first]);
+    }
     TileArray<Matrix> matrices, grown;
     sweep.descend([&](std::size_t j, auto around) {
       const Layer& layer = layers[j];
@@ -85,8 +88,13 @@ struct Stack {
       const std::size_t next_row = j > 0 ? row - spec.grid.n_blocks() : row;
       return [&, media, row, next_row, around](std::size_t k) {
         const std::size_t b = tile.first + k;
-        out.prefetch(next_row + b);
-        out.set(row + b, gradients[k], around.above[k] * derivative(layer, b, media[b], around, k));
+        const Matrix dm = around.above[k] * derivative(layer, b, media[b], around, k);
+        if constexpr (kernel::Real<Number>) {
+          out.dm[row + b] = dm;
+        } else {
+          out.prefetch(next_row + b);
+          out.set(row + b, gradients[k], dm);
+        }
       };
     });
   }
