@@ -38,6 +38,12 @@ struct AmplitudeDerivs {
     for (const auto* derivs : {&dt, &dtau, &dbtau}) __builtin_prefetch(&(*derivs)[index], 1);
   }
 
+  /// Likewise for entry `index` of `dm`, whose halves fill a cache line each.
+  void prefetch_dm(std::size_t index) const {
+    __builtin_prefetch(&dm[index].m00, 1);
+    __builtin_prefetch(&dm[index].m10, 1);
+  }
+
   /// Sets entry `index` of the amplitudes from `dm`, the derivative of the total matrix.
   void set(std::size_t index, const kernel::AmplitudeGradient<SimdReal4>& gradient,
            const auto& change) {

@@ -90,6 +90,7 @@ struct Stack {
         const std::size_t b = tile.first + k;
         const Matrix dm = around.above[k] * derivative(layer, b, media[b], around, k);
         if constexpr (kernel::Real<Number>) {
+          out.prefetch_dm(next_row + b);
           out.dm[row + b] = dm;
         } else {
           out.prefetch(next_row + b);
