@@ -4,6 +4,8 @@
 // nothing; a read-out checks that its buffer exists, never that it is current.
 #pragma once
 
+#include <algorithm>
+
 #include "optical/props/spec.hpp"
 
 namespace quarzen::optical {
@@ -22,15 +24,23 @@ struct AmplitudeDerivs {
   std::vector<kernel::Mat2<SimdReal4>> dm;
   std::vector<kernel::AmplitudeGradient<SimdReal4>> gradients;  ///< Of the blocks, beside `dm`.
 
-  /// Rows of `dm` if `Number` is real, else of the amplitudes. Entries of that kind that remain
-  /// keep their values; those of the other kind go.
+  /// Rows of `dm` if `Number` is real, else of the amplitudes. Entries that remain keep their
+  /// values; those that `dm` holds are turned into the amplitude changes that they stand for.
   template <class Number>
   void resize(std::size_t n_rows, const Grid& grid) {
     const std::size_t size = checked_product(n_rows, grid.n_blocks());
-    const bool of_matrix = kernel::Real<Number>;
-    for (auto* derivs : {&dt, &dtau, &dbtau}) of_matrix ? derivs->clear() : derivs->resize(size);
-    of_matrix ? dm.resize(size) : dm.clear();
-    of_matrix ? gradients.resize(grid.n_blocks()) : gradients.clear();
+    if constexpr (kernel::Real<Number>) {
+      for (auto* derivs : {&dt, &dtau, &dbtau}) derivs->clear();
+      dm.resize(size);
+      gradients.resize(grid.n_blocks());
+    } else {
+      // A pass that writes only some rows, as the rolling one does, leaves the others as they were.
+      for (auto* derivs : {&dt, &dtau, &dbtau}) derivs->resize(std::max(size, dm.size()));
+      for (std::size_t i = 0; i < dm.size(); ++i) set(i, gradients[i % grid.n_blocks()], dm[i]);
+      for (auto* derivs : {&dt, &dtau, &dbtau}) derivs->resize(size);
+      dm.clear();
+      gradients.clear();
+    }
   }
 
   /// Announces that entry `index` of the amplitudes is about to be set.

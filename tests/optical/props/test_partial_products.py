@@ -52,6 +52,23 @@ def test_rolling_passes_through_every_partial_stack(stack):
                 assert_allclose(rolled, part.get_spectral_deriv(code), rtol=1e-9, atol=1e-15)
 
 
+def test_a_rolling_step_leaves_the_rows_above_it_as_they_were(stack):
+    props = stack.build()
+    props.forward(True)
+    rows = (props.n_layers, -1)
+    tau = props.get_amplitudes()[1]
+    d_log_tau = props.get_spectral_deriv(Code.Refl).reshape(rows) / (2 * abs(tau) ** 2)
+    d_log_tau = d_log_tau + 1j * props.get_spectral_deriv(Code.PR).reshape(rows)
+    props.rolling_forward(-1, True)
+    props.rolling_forward(0, True)
+    # Read with the amplitudes of the one-layer stack, as any read-out of a pass is.
+    rolled = props.get_spectral_deriv(Code.Refl).reshape(rows)
+    now = props.get_amplitudes()[1]
+    assert_allclose(rolled[1:], 2 * (now.conj() * tau * d_log_tau[1:]).real, rtol=1e-9, atol=1e-15)
+    part = lowest(stack, 1).computed(derivatives=True).get_spectral_deriv(Code.Refl)
+    assert_allclose(rolled[0], part, rtol=1e-9, atol=1e-15)
+
+
 def test_graded_layers_take_part_in_every_step():
     props = LOSSLESS.build()
     props.set_inhomogeneities(np.full(5, 0.08))
