@@ -2,8 +2,6 @@
 #include "python/interface.hpp"
 
 #include <functional>
-#include <tuple>
-#include <utility>
 
 #include "color/blackbody.hpp"
 #include "color/contours.hpp"
@@ -56,14 +54,7 @@ Viewing viewing_from(const Vector& illuminant, const Vector& cmf_x, const Vector
           cmf_z.values_or_fault("cmf_z must be contiguous: NotContiguousError"), wavelength_step};
 }
 
-/// The first three elements of each of two arrays. Both were found contiguous before either
-/// length is tested, `first` first.
-std::pair<Triple, Triple> leading_triples(Reals first, Reals second) {
-  const Triple head = leading<3>(first);
-  return {head, leading<3>(second)};
-}
-
-// Three families of functions share their parameters, and so their declaration.
+// Four families of functions share their parameters, and so their declaration.
 
 template <auto query>
 void declare_white_query(Module& module, const char* name, const char* text) {
@@ -86,6 +77,20 @@ void declare_contour(Module& module, const char* name, const char* text) {
       [](Block reference, ContourColorSpace space, double delta_e, Block white,
          std::size_t segments, ContourColorSpace output) {
         return table_of(contour({reference, space, delta_e, white, segments, output}));
+      },
+      text);
+}
+
+/// A colour against a white of the caller's. Both arrays are found contiguous before either
+/// length is tested, `xyz` first.
+template <auto convert>
+void declare_against_white(Module& module, const char* name, const char* white_name,
+                           const char* text) {
+  module.def(
+      name, {"xyz", white_name},
+      [](Block xyz, Block white) {
+        const Triple head = leading<3>(xyz);
+        return convert(head, leading<3>(white));
       },
       text);
 }
@@ -235,12 +240,8 @@ void declare_uniform_spaces(Module& module) {
 }
 
 void declare_other_spaces(Module& module) {
-  module.def(
-      "xyz_to_hunterlab", {"xyz", "xyz_n"},
-      [](Block xyz, Block white) {
-        return std::apply(xyz_to_hunterlab, leading_triples(xyz, white));
-      },
-      doc::xyz_to_hunterlab);
+  declare_against_white<xyz_to_hunterlab>(module, "xyz_to_hunterlab", "xyz_n",
+                                          doc::xyz_to_hunterlab);
 
   module.def(
       "xyz_to_chromaticities", {"xyz"}, [](Color xyz) { return xyz_to_chromaticities(xyz); },
@@ -371,31 +372,19 @@ void declare_contours(Module& module) {
 }
 
 void declare_jacobians(Module& module) {
-  module.def(
-      "dxyz_to_cielab_with_ref", {"xyz", "xyz_ref"},
-      [](Block xyz, Block white) {
-        return std::apply(jacobian_cielab, leading_triples(xyz, white));
-      },
-      doc::dxyz_to_cielab_with_ref);
+  declare_against_white<jacobian_cielab>(module, "dxyz_to_cielab_with_ref", "xyz_ref",
+                                         doc::dxyz_to_cielab_with_ref);
 
   module.def(
       "dxyz_to_cielab_row", {"xyz", "xyz_ref", "row"},
       [](Block xyz, Block white, std::size_t row) { return jacobian_cielab_row(xyz, white, row); },
       doc::dxyz_to_cielab_row);
 
-  module.def(
-      "dxyz_to_cieluv_with_ref", {"xyz", "xyz_ref"},
-      [](Block xyz, Block white) {
-        return std::apply(jacobian_cieluv, leading_triples(xyz, white));
-      },
-      doc::dxyz_to_cieluv_with_ref);
+  declare_against_white<jacobian_cieluv>(module, "dxyz_to_cieluv_with_ref", "xyz_ref",
+                                         doc::dxyz_to_cieluv_with_ref);
 
-  module.def(
-      "dxyz_to_hunterlab", {"xyz", "xyz_n"},
-      [](Block xyz, Block white) {
-        return std::apply(jacobian_hunterlab, leading_triples(xyz, white));
-      },
-      doc::dxyz_to_hunterlab);
+  declare_against_white<jacobian_hunterlab>(module, "dxyz_to_hunterlab", "xyz_n",
+                                            doc::dxyz_to_hunterlab);
 
   module.def(
       "dxyz_to_chromaticities", {"xyz"}, [](Color xyz) { return jacobian_chromaticities(xyz); },
@@ -424,19 +413,11 @@ void declare_jacobians(Module& module) {
       [](Block xyz, std::size_t row) { return jacobian_cieyuv1976_row(xyz, row); },
       doc::dxyz_to_cieyuv1976_row);
 
-  module.def(
-      "dxyz_to_cielchab_with_ref", {"xyz", "xyz_ref"},
-      [](Block xyz, Block white) {
-        return std::apply(jacobian_cielchab, leading_triples(xyz, white));
-      },
-      doc::dxyz_to_cielchab_with_ref);
+  declare_against_white<jacobian_cielchab>(module, "dxyz_to_cielchab_with_ref", "xyz_ref",
+                                           doc::dxyz_to_cielchab_with_ref);
 
-  module.def(
-      "dxyz_to_ciechsuv_with_ref", {"xyz", "xyz_ref"},
-      [](Block xyz, Block white) {
-        return std::apply(jacobian_ciechsuv, leading_triples(xyz, white));
-      },
-      doc::dxyz_to_ciechsuv_with_ref);
+  declare_against_white<jacobian_ciechsuv>(module, "dxyz_to_ciechsuv_with_ref", "xyz_ref",
+                                           doc::dxyz_to_ciechsuv_with_ref);
 }
 
 void declare_spectral_locus(Module& module) {
